@@ -1,0 +1,2 @@
+// The runtime library: exceptions, number and date formatting, strings, files and folders.
+#include "vcl/sysutils.h"
