@@ -366,7 +366,8 @@ StyledFace Engine::FindFamily(std::string_view family, bool bold, bool italic) {
   return {};
 }
 
-StyledFace Engine::Resolve(const std::string& name, bool bold, bool italic) {
+StyledFace Engine::Resolve(const std::string& fullName, bool bold, bool italic) {
+  const std::string name = fullName.substr(0, fullName.find('\0'));  // a face name ends at NUL
   std::string lower = Lower(name);
   if (lower.empty()) lower = "tahoma";
   auto key = std::make_tuple(lower, bold, italic);
@@ -378,7 +379,7 @@ StyledFace Engine::Resolve(const std::string& name, bool bold, bool italic) {
     if (a.Name == lower) alias = &a;
   if (alias)
     found = FindFamily(alias->Family, bold, italic);
-  else if (name.find('\0') == std::string::npos)
+  else
     found = FromFontconfig(name, bold, italic, true);
   if (!found.File) found = FindFamily("DejaVu Sans", bold, italic);
   if (!found.File) found = FindFamily("Liberation Sans", bold, italic);

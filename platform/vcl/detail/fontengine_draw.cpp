@@ -85,6 +85,7 @@ void BlitGlyph(const Surface& s, const Box& box, long long gx, long long gy, con
 
 void FillBox(const Surface& s, const Box& box, long long l, long long t, long long r, long long b, uint32_t rgb) {
   l = std::max(l, box.L), r = std::min(r, box.R), t = std::max(t, box.T), b = std::min(b, box.B);
+  if (l >= r) return;
   for (long long y = t; y < b; ++y) std::fill(s.Row(static_cast<int>(y)) + l, s.Row(static_cast<int>(y)) + r, rgb);
 }
 
