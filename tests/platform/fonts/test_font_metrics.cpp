@@ -101,8 +101,11 @@ TEST(FontMetrics, TextWidthIsTheSumOfCharacterWidths) {
     int Weight;
     uint8_t Quality;
   };
-  const Case cases[] = {{"Tahoma", 400, 0}, {"Tahoma", 700, 0}, {"Courier New", 400, 4},
-                        {"Times New Roman", 400, 5}, {"DejaVu Math TeX Gyre", 700, 0}};
+  const Case cases[] = {{"Tahoma", 400, 0},
+                        {"Tahoma", 700, 0},
+                        {"Courier New", 400, 4},
+                        {"Times New Roman", 400, 5},
+                        {"DejaVu Math TeX Gyre", 700, 0}};
   // Pairs that a kerning engine would tighten, non-ASCII, a fallback character and a bad byte.
   const std::string sample = "AVAToWaYo Grüße, ÄÖÜ \u2620 0123 \xFF!";
   for (const Case& c : cases) {
@@ -114,9 +117,12 @@ TEST(FontMetrics, TextWidthIsTheSumOfCharacterWidths) {
     for (std::size_t i = 0; i < sample.size();) {
       std::size_t n = 1;
       auto b = static_cast<uint8_t>(sample[i]);
-      if (b >= 0xF0 && b < 0xF8) n = 4;
-      else if (b >= 0xE0 && b < 0xF0) n = 3;
-      else if (b >= 0xC2 && b < 0xE0) n = 2;
+      if (b >= 0xF0 && b < 0xF8)
+        n = 4;
+      else if (b >= 0xE0 && b < 0xF0)
+        n = 3;
+      else if (b >= 0xC2 && b < 0xE0)
+        n = 2;
       sum += TextWidth(font, sample.substr(i, n));
       i += n;
     }
@@ -208,11 +214,11 @@ TEST(FontText, IllFormedUtf8CountsOneReplacementPerMaximalSubpart) {
   const Case cases[] = {
       {"\x80", r},
       {"a\xC3", "a" + r},
-      {"\xC0\xAF", r + r},              // overlong lead, then a lone continuation
-      {"\xE2\x82x", r + "x"},           // truncated three-byte sequence
-      {"\xED\xA0\x80", r + r + r},      // a surrogate
+      {"\xC0\xAF", r + r},                  // overlong lead, then a lone continuation
+      {"\xE2\x82x", r + "x"},               // truncated three-byte sequence
+      {"\xED\xA0\x80", r + r + r},          // a surrogate
       {"\xF4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
-      {"\xF0\x9F\x98", r},              // truncated at the end of the text
+      {"\xF0\x9F\x98", r},                  // truncated at the end of the text
       {"\xFF\xFEok", r + r + "ok"},
       {std::string("a\0b", 3), std::string("a\0b", 3)},
   };

@@ -34,7 +34,8 @@ struct Pixels {
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x)
         if (At(x, y) != background)
-          r = TRect(std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1));
+          r = TRect(std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
+                    std::max(r.Bottom, y + 1));
     return r.IsEmpty() ? TRect() : r;
   }
   int Count(uint32_t colour) const {
@@ -64,10 +65,14 @@ const char* const kSample = "Hamburgefonstiv 0189";
 // The rotated cell of a text of width w and height h at (x, y), for the quarter turns.
 TRect Cell(int escapement, int x, int y, int w, int h) {
   switch (escapement) {
-    case 900: return {x, y - w, x + h, y};
-    case 1800: return {x - w, y - h, x, y};
-    case 2700: return {x - h, y, x, y + w};
-    default: return {x, y, x + w, y + h};
+    case 900:
+      return {x, y - w, x + h, y};
+    case 1800:
+      return {x - w, y - h, x, y};
+    case 2700:
+      return {x - h, y, x, y + w};
+    default:
+      return {x, y, x + w, y + h};
   }
 }
 
@@ -249,24 +254,32 @@ TEST(FontRender, NothingIsWrittenOutsideTheClipOrTheSurface) {
     bool Inked;  // something must land inside the clip
   };
   const Case cases[] = {
-      {12, 10, 0, 0, -11, false, false, true},       {-30, 20, 0, 0, -11, true, true, true},
-      {40, 34, 0, 4, -11, true, true, true},          {20, -5, 0, 0, -30, true, false, true},
-      {30, 40, 900, 0, -13, true, true, true},        {5, 30, 450, 4, -13, true, true, true},
-      {50, 12, 1800, 0, -13, true, true, true},       {20, 5, 2700, 4, -13, true, true, true},
-      {25, 20, 0, 0, -200, true, true, true},         {25, 20, 3300, 0, 60, true, true, true},
-      {INT_MAX - 3, 20, 0, 0, -11, true, true, false}, {INT_MIN + 3, 20, 0, 0, -11, true, true, false},
-      {20, INT_MAX - 3, 900, 0, -11, true, true, false}, {INT_MIN, INT_MIN, 450, 4, -11, true, true, false},
+      {12, 10, 0, 0, -11, false, false, true},
+      {-30, 20, 0, 0, -11, true, true, true},
+      {40, 34, 0, 4, -11, true, true, true},
+      {20, -5, 0, 0, -30, true, false, true},
+      {30, 40, 900, 0, -13, true, true, true},
+      {5, 30, 450, 4, -13, true, true, true},
+      {50, 12, 1800, 0, -13, true, true, true},
+      {20, 5, 2700, 4, -13, true, true, true},
+      {25, 20, 0, 0, -200, true, true, true},
+      {25, 20, 3300, 0, 60, true, true, true},
+      {INT_MAX - 3, 20, 0, 0, -11, true, true, false},
+      {INT_MIN + 3, 20, 0, 0, -11, true, true, false},
+      {20, INT_MAX - 3, 900, 0, -11, true, true, false},
+      {INT_MIN, INT_MIN, 450, 4, -11, true, true, false},
       {INT_MAX, INT_MAX, 1800, 4, -2000, true, true, false},
   };
   const TRect clip(10, 8, 54, 40);
   const uint32_t sentinel = 0x123456, opaque = 0x00FF00;
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.X << "," << c.Y << " esc " << c.Escapement << " q " << int(c.Quality)
-                                      << " h " << c.Height);
+    SCOPED_TRACE(::testing::Message() << c.X << "," << c.Y << " esc " << c.Escapement << " q "
+                                      << int(c.Quality) << " h " << c.Height);
     FontRequest r = Request(c.Height, c.Quality, c.Escapement);
     r.Underline = r.StrikeOut = c.Bars;
     Pixels px(64, 48, sentinel);
-    DrawText(px.View(), clip, c.X, c.Y, "Wg\xC3\x89|\xE2\x98\xA0 text", GetFont(r), kBlack, c.Opaque ? &opaque : nullptr);
+    DrawText(px.View(), clip, c.X, c.Y, "Wg\xC3\x89|\xE2\x98\xA0 text", GetFont(r), kBlack,
+             c.Opaque ? &opaque : nullptr);
     const TRect changed = px.Changed(sentinel);
     if (!changed.IsEmpty()) {
       EXPECT_EQ(IntersectRect(changed, clip), changed);
@@ -340,8 +353,9 @@ TEST(FontRender, MissingCharactersDrawFromTheFallbackFace) {
   Pixels tahoma(60, 40, kWhite), dejavu(60, 40, kWhite);
   DrawText(tahoma.View(), tahoma.All(), 5, 5, "\xE2\x98\xA0", GetFont(r), kBlack);  // U+2620
   r.Name = "DejaVu Sans";
-  DrawText(dejavu.View(), dejavu.All(), 5, 5 + Metrics(GetFont(Request(-20))).Ascent - Metrics(GetFont(r)).Ascent,
-           "\xE2\x98\xA0", GetFont(r), kBlack);
+  DrawText(dejavu.View(), dejavu.All(), 5,
+           5 + Metrics(GetFont(Request(-20))).Ascent - Metrics(GetFont(r)).Ascent, "\xE2\x98\xA0", GetFont(r),
+           kBlack);
   EXPECT_GT(tahoma.Count(kBlack), 30);
   EXPECT_EQ(tahoma.Data, dejavu.Data);  // the same glyph on the same baseline
 }
