@@ -30,9 +30,9 @@ struct Pixels {
 };
 
 // Runs baseline and subject one after the other in every iteration and reports both times and
-// speed = baseline time / subject time (1 = as fast as the baseline).
+// speed = baseline time / subject time (1 = as fast as the baseline), which it also returns.
 template <class Baseline, class Subject>
-void SideBySide(benchmark::State& state, Baseline baseline, Subject subject, const char* speedName) {
+double SideBySide(benchmark::State& state, Baseline baseline, Subject subject, const char* speedName) {
   using Clock = std::chrono::steady_clock;
   baseline();  // warm caches and pages for both
   subject();
@@ -54,6 +54,7 @@ void SideBySide(benchmark::State& state, Baseline baseline, Subject subject, con
   state.counters["baseline_us"] = baseUs;
   state.counters["subject_us"] = subjUs;
   state.counters[speedName] = baseUs / subjUs;
+  return baseUs / subjUs;
 }
 
 void BM_FillRectSolid(benchmark::State& state) {
@@ -101,13 +102,14 @@ void BM_BitBltSrcInvert(benchmark::State& state) {
 void BM_StretchHalftoneSevenSegmentCache(benchmark::State& state) {
   Pixels src(312, 432), copy(312, 432), dest(52 * 21, 70);
   const TRect all(0, 0, dest.View.Width, 70);
-  SideBySide(
+  const double speed = SideBySide(
       state, [&] { std::memcpy(copy.Store.data(), src.Store.data(), src.Bytes()); },
       [&] {
         for (int i = 0; i < 21; ++i)
           StretchBlt(dest.View, all, 52 * i, 0, 52, 70, src.View, 0, 0, 312, 432, 0, SRCCOPY, smHalftone);
       },
       "speed_vs_one_memcpy");
+  state.counters["cost_in_memcpys"] = 1 / speed;
 }
 
 }  // namespace

@@ -338,7 +338,7 @@ void StretchBlt(const Surface& dest, const TRect& clip, int dx, int dy, int dw, 
     block = {copy.data(), bw};
   }
 
-  const bool plainCopy = mix.S == kRgbMask && (mix.Const | mix.D | mix.SD) == 0;
+  const bool plainCopy = mix.IsSourceCopy();
   std::vector<uint32_t> line(static_cast<size_t>(X.Count));
   std::vector<uint32_t> acc;
   const bool useAnd = mode == smBlackOnWhite;
