@@ -209,8 +209,15 @@ Decimal RoundDecimals(double ax, int decimals) {
   return dec;
 }
 
+constexpr double kPow10[19] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                               1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
 // |x| rounded to whichever is coarser: `precision` significant digits or `decimals` places.
 Decimal RoundForFixed(double ax, int precision, int decimals) {
+  // Below 10^(precision - decimals - 1) the places are the coarser rounding for sure (the powers
+  // of ten in the table are exact doubles).
+  const int k = precision - decimals - 1;
+  if (k >= 0 && ax < kPow10[k]) return RoundDecimals(ax, decimals);
   Decimal sig = RoundSignificant(ax, precision);
   if (sig.exp + decimals >= precision) return sig;
   return RoundDecimals(ax, decimals);
@@ -600,15 +607,18 @@ class Formatter {
     char type = FFormat[i++];
     if (type >= 'A' && type <= 'Z') type = static_cast<char>(type - 'A' + 'a');
 
-    std::string text;
-    Convert(text, type, precision, NextArg());
-    std::size_t len = CodePoints(text);
-    std::size_t pad = width > 0 && static_cast<std::size_t>(width) > len
-                          ? static_cast<std::size_t>(width) - len
-                          : 0;
-    if (!left) out.append(pad, ' ');
-    out += text;
-    if (left) out.append(pad, ' ');
+    const std::size_t start = out.size();
+    Convert(out, type, precision, NextArg());
+    if (width > 0) {
+      std::size_t len = CodePoints(std::string_view(out).substr(start));
+      if (static_cast<std::size_t>(width) > len) {
+        std::size_t pad = static_cast<std::size_t>(width) - len;
+        if (left)
+          out.append(pad, ' ');
+        else
+          out.insert(start, pad, ' ');
+      }
+    }
     return i;
   }
 
