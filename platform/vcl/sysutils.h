@@ -204,7 +204,7 @@ class TVarRec {
 
   template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  TVarRec(T value) {  // NOLINT: implicit by design
+  TVarRec(T value) {  // implicit, so that argument lists read as plain values
     if constexpr (std::is_signed_v<T>) {
       VType = sizeof(T) <= 4 ? vtInteger : vtInt64;
       FInt = value;
@@ -218,7 +218,7 @@ class TVarRec {
   }
   template <typename E>
     requires std::is_enum_v<E>
-  TVarRec(E value) : TVarRec(static_cast<std::underlying_type_t<E>>(value)) {}  // NOLINT
+  TVarRec(E value) : TVarRec(static_cast<std::underlying_type_t<E>>(value)) {}
   TVarRec(bool value) : VType(vtBoolean), FInt(value) {}
   TVarRec(char value) : VType(vtChar), FInt(static_cast<unsigned char>(value)) {}
   TVarRec(float value) : VType(vtExtended), FFloat(value) {}

@@ -193,14 +193,14 @@ Decimal RoundDecimals(double ax, int decimals) {
   const bool tie = e == -(decimals + 1);
   auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed,
                          tie ? decimals + 1 : decimals);
-  int intDigits = 0;
+  const char* point = r.ptr;
   for (const char* p = buf; p < r.ptr; ++p) {
-    if (*p == '.') continue;
-    dec.d[dec.n++] = *p;
+    if (*p == '.')
+      point = p;
+    else
+      dec.d[dec.n++] = *p;
   }
-  const char* point = static_cast<const char*>(std::memchr(buf, '.', static_cast<std::size_t>(r.ptr - buf)));
-  intDigits = static_cast<int>((point ? point : r.ptr) - buf);
-  dec.exp = intDigits;
+  dec.exp = static_cast<int>(point - buf);  // the digits before the point
   if (tie) {
     --dec.n;
     dec.Increment();
