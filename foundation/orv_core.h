@@ -178,7 +178,7 @@ int CompareShortStrings(std::string_view a, std::string_view b, bool IgnoreCase)
 //   - the sort is stable: rows that compare equal keep their stored order, in both directions.
 //   Before sorting, OnBeforeSortExchange is raised once for each stored row (1 to m) and each sort
 //   column (Col, then ColSec), with the cell text as s and as s2; the key the sort uses is what s2
-//   holds afterwards. OnPercentDone reports the share of keys prepared (0 to 90) and 100 at the end.
+//   holds afterwards, cut to 255 bytes like a cell. OnPercentDone reports the share of keys prepared (0 to 90) and 100 at the end.
 //
 // Notifications: OnChange is raised when cells change (a write of a different value, Clear, Resize
 // to another size, InsertRow, RemoveRow); order and attribute changes do not raise it.

@@ -1,6 +1,5 @@
-// Base services: the sort of TStringArray. Keys are read once per row; rows are ordered by a stable
-// radix sort on a 64-bit key (the number, or the first eight case-folded bytes of the text) and runs
-// of equal keys are then settled by the full comparison, secondary column included.
+// Base services: the sort of TStringArray. Keys are read once per row, then rows are ordered by
+// stable radix sorts, one 64-bit digit of the keys at a time.
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -86,8 +85,10 @@ namespace {
 
 enum : uint8_t { kEmpty, kNumber, kText };
 
+// Head orders the key as far as 64 bits can: the number itself, or the first eight case-folded
+// bytes of a text.
 struct TSortKey {
-  double Num;
+  uint64_t Head;
   const char* Text;
   uint32_t Len;
   uint8_t Cls;
@@ -98,14 +99,6 @@ struct TEntry {
   uint32_t Row;
 };
 
-void MakeKey(std::string_view t, TSortKey& k) {
-  k.Text = t.data();
-  k.Len = static_cast<uint32_t>(t.size());
-  k.Num = 0;
-  if (t.empty()) k.Cls = kEmpty;
-  else k.Cls = detail::ReadSortNumber(t, k.Num) ? kNumber : kText;
-}
-
 // Maps a Double onto an unsigned integer of the same order (-0 and +0 alike).
 uint64_t NumberKey(double d) {
   if (d == 0) d = 0;
@@ -113,16 +106,35 @@ uint64_t NumberKey(double d) {
   return (u >> 63) ? ~u : (u | (uint64_t{1} << 63));
 }
 
-uint64_t TextKey(const TSortKey& k) {
+// Eight bytes of t from byte `from` on, big-endian, zero-padded; folded to lower case when asked.
+uint64_t Chunk(const TSortKey& k, uint32_t from, bool fold) {
   uint64_t key = 0;
-  for (uint32_t i = 0; i < 8; ++i)
-    key = (key << 8) | (i < k.Len ? detail::kAnsiFold[static_cast<uint8_t>(k.Text[i])] : 0);
+  for (uint32_t i = from; i < from + 8; ++i) {
+    uint8_t b = i < k.Len ? static_cast<uint8_t>(k.Text[i]) : 0;
+    key = (key << 8) | (fold ? detail::kAnsiFold[b] : b);
+  }
   return key;
+}
+
+void MakeKey(std::string_view t, TSortKey& k) {
+  k.Text = t.data();
+  k.Len = static_cast<uint32_t>(t.size());
+  double num = 0;
+  if (t.empty()) {
+    k.Cls = kEmpty;
+    k.Head = 0;
+  } else if (detail::ReadSortNumber(t, num)) {
+    k.Cls = kNumber;
+    k.Head = NumberKey(num);
+  } else {
+    k.Cls = kText;
+    k.Head = Chunk(k, 0, true);
+  }
 }
 
 int CompareKeys(const TSortKey& a, const TSortKey& b) {
   if (a.Cls != b.Cls) return a.Cls < b.Cls ? -1 : 1;
-  if (a.Cls == kNumber) return a.Num < b.Num ? -1 : (a.Num > b.Num ? 1 : 0);
+  if (a.Head != b.Head) return a.Head < b.Head ? -1 : 1;
   if (a.Cls == kText) {
     std::string_view x(a.Text, a.Len), y(b.Text, b.Len);
     int c = detail::CompareFolded(x, y);
@@ -137,11 +149,15 @@ int CompareKeys(const TSortKey& a, const TSortKey& b) {
 // are skipped.
 void RadixSort(TEntry* a, TEntry* tmp, size_t n) {
   if (n < 64) {
-    std::stable_sort(a, a + n, [](const TEntry& x, const TEntry& y) { return x.Key < y.Key; });
+    for (size_t i = 1; i < n; ++i) {
+      TEntry v = a[i];
+      size_t j = i;
+      for (; j > 0 && v.Key < a[j - 1].Key; --j) a[j] = a[j - 1];
+      a[j] = v;
+    }
     return;
   }
-  static thread_local size_t count[8][256];
-  std::memset(count, 0, sizeof count);
+  size_t count[8][256] = {};
   for (size_t i = 0; i < n; ++i)
     for (int b = 0; b < 8; ++b) ++count[b][(a[i].Key >> (8 * b)) & 0xFF];
   TEntry* src = a;
@@ -161,15 +177,93 @@ void RadixSort(TEntry* a, TEntry* tmp, size_t n) {
   if (src != a) std::copy(src, src + n, a);
 }
 
-template <class Less>
-void InsertionSort(TEntry* a, size_t n, Less less) {
-  for (size_t i = 1; i < n; ++i) {
-    TEntry v = a[i];
-    size_t j = i;
-    for (; j > 0 && less(v, a[j - 1]); --j) a[j] = a[j - 1];
-    a[j] = v;
+// The order of two rows is the lexicographic order of a sequence of 64-bit digits per sort column:
+// its class; then the number, or the text as 32 case-folded chunks of eight bytes, its length and
+// 32 chunks of its bytes. Zero padding plus the length digit give the same order as comparing the
+// texts. Rows are radix-sorted by one digit at a time, and each run of equal digits by the next.
+// Since the rows of a run agree on every earlier digit, they agree on the class of the column being
+// read, so a digit means the same for all of them.
+class TRunSorter {
+ public:
+  TRunSorter(const std::vector<TSortKey>& k1, const std::vector<TSortKey>& k2, bool ascending,
+             TEntry* tmp)
+      : FKeys{&k1, k2.empty() ? nullptr : &k2}, FFlip(ascending ? 0 : ~uint64_t{0}), FTmp(tmp) {}
+
+  // Digits of one column: 0 class; 1 number or folded chunk 0 ... 32 folded chunk 31; 33 length;
+  // 34 ... 65 byte chunks. kDone ends the column.
+  static constexpr int kLength = 33, kRaw = 34, kDone = 66;
+
+  void Sort(TEntry* a, size_t n, int col, int digit) {
+    for (;;) {
+      if (n < 2) return;
+      if (digit == kDone || (digit > 0 && Class(a, col) != kText && (Class(a, col) == kEmpty || digit > 1))) {
+        if (col == 0 && FKeys[1]) {
+          col = 1;
+          digit = 0;
+          continue;
+        }
+        return;  // equal in every digit: stored order stays
+      }
+      if (n <= 16) {
+        InsertionSort(a, n, col);
+        return;
+      }
+      if (Class(a, col) == kText && digit > 0) digit = SkipPadding(a, n, col, digit);
+      if (digit == kDone) continue;
+      for (size_t i = 0; i < n; ++i) a[i].Key = Digit(a[i].Row, col, digit) ^ FFlip;
+      RadixSort(a, FTmp, n);
+      for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && a[j].Key == a[i].Key) ++j;
+        if (j - i > 1) Sort(a + i, j - i, col, digit + 1);
+        i = j;
+      }
+      return;
+    }
   }
-}
+
+ private:
+  uint8_t Class(const TEntry* a, int col) const { return (*FKeys[col])[a->Row].Cls; }
+
+  uint64_t Digit(uint32_t row, int col, int digit) const {
+    const TSortKey& k = (*FKeys[col])[row];
+    if (digit == 0) return k.Cls;
+    if (digit == 1) return k.Head;
+    if (digit < kLength) return Chunk(k, 8 * static_cast<uint32_t>(digit - 1), true);
+    if (digit == kLength) return k.Len;
+    return Chunk(k, 8 * static_cast<uint32_t>(digit - kRaw), false);
+  }
+
+  // Chunks past the longest text of the run are zero for every row: jump over them.
+  int SkipPadding(const TEntry* a, size_t n, int col, int digit) const {
+    uint32_t longest = 0;
+    for (size_t i = 0; i < n; ++i) longest = std::max(longest, (*FKeys[col])[a[i].Row].Len);
+    if (digit < kLength && 8 * static_cast<uint32_t>(digit - 1) >= longest) return kLength;
+    if (digit >= kRaw && 8 * static_cast<uint32_t>(digit - kRaw) >= longest) return kDone;
+    return digit;
+  }
+
+  // Small runs: insertion sort with the full comparison from column `col` on (the rows agree on
+  // everything before it).
+  void InsertionSort(TEntry* a, size_t n, int col) const {
+    auto less = [&](const TEntry& x, const TEntry& y) {
+      int c = 0;
+      if (col == 0) c = CompareKeys((*FKeys[0])[x.Row], (*FKeys[0])[y.Row]);
+      if (c == 0 && FKeys[1]) c = CompareKeys((*FKeys[1])[x.Row], (*FKeys[1])[y.Row]);
+      return FFlip ? c > 0 : c < 0;
+    };
+    for (size_t i = 1; i < n; ++i) {
+      TEntry v = a[i];
+      size_t j = i;
+      for (; j > 0 && less(v, a[j - 1]); --j) a[j] = a[j - 1];
+      a[j] = v;
+    }
+  }
+
+  const std::vector<TSortKey>* FKeys[2];
+  uint64_t FFlip;
+  TEntry* FTmp;
+};
 
 }  // namespace
 
@@ -216,11 +310,13 @@ void TStringArray::Sort(int Col, int ColSec, bool Ascending) {
       std::string text(t1);
       sub1[s] = text;
       FOnBeforeSortExchange(this, text, sub1[s]);
+      if (sub1[s].size() > 255) sub1[s].resize(255);
       t1 = sub1[s];
       if (c2) {
         text.assign(t2);
         sub2[s] = text;
         FOnBeforeSortExchange(this, text, sub2[s]);
+        if (sub2[s].size() > 255) sub2[s].resize(255);
         t2 = sub2[s];
       }
     }
@@ -229,42 +325,8 @@ void TStringArray::Sort(int Col, int ColSec, bool Ascending) {
     if (FOnPercentDone) progress(static_cast<int>(s * 90 / m));
   }
 
-  // Group by class (empty, numbers, text; reversed when descending), keeping stored order.
-  size_t groupStart[3], groupSize[3] = {0, 0, 0};
-  for (const TSortKey& k : k1) ++groupSize[k.Cls];
-  const uint8_t classOrder[3] = {Ascending ? kEmpty : kText, kNumber, Ascending ? kText : kEmpty};
-  size_t pos = 0;
-  for (uint8_t cls : classOrder) {
-    groupStart[cls] = pos;
-    pos += groupSize[cls];
-  }
-  size_t fill[3] = {groupStart[0], groupStart[1], groupStart[2]};
-  const uint64_t flip = Ascending ? 0 : ~uint64_t{0};
-  for (size_t s = 0; s < m; ++s) {
-    const TSortKey& k = k1[s];
-    uint64_t key = k.Cls == kNumber ? NumberKey(k.Num) : (k.Cls == kText ? TextKey(k) : 0);
-    ent[fill[k.Cls]++] = TEntry{key ^ flip, static_cast<uint32_t>(s)};
-  }
-
-  auto less = [&](const TEntry& a, const TEntry& b) {
-    int c = CompareKeys(k1[a.Row], k1[b.Row]);
-    if (c == 0 && useSec) c = CompareKeys(k2[a.Row], k2[b.Row]);
-    return Ascending ? c < 0 : c > 0;
-  };
-  for (uint8_t cls : classOrder) {
-    TEntry* g = ent.data() + groupStart[cls];
-    const size_t n = groupSize[cls];
-    RadixSort(g, tmp.data(), n);
-    // Equal keys settle on the full texts and the secondary column.
-    if (cls != kText && !useSec) continue;
-    for (size_t i = 0; i < n;) {
-      size_t j = i + 1;
-      while (j < n && g[j].Key == g[i].Key) ++j;
-      if (j - i > 16) std::stable_sort(g + i, g + j, less);
-      else if (j - i > 1) InsertionSort(g + i, j - i, less);
-      i = j;
-    }
-  }
+  for (size_t s = 0; s < m; ++s) ent[s] = TEntry{0, static_cast<uint32_t>(s)};
+  TRunSorter(k1, k2, Ascending, tmp.data()).Sort(ent.data(), m, 0, 0);
 
   for (const TEntry& e : ent) order.push_back(static_cast<int>(e.Row));
   FOrder.swap(order);

@@ -21,11 +21,7 @@ constexpr size_t kMaxCellBytes = 255;
 
 }  // namespace
 
-TStringArray::TStringArray() {
-  FCols.resize(1);
-  FCols[0].Text.push_back(0);
-  FColAttr.resize(1, 0);
-}
+TStringArray::TStringArray() : FCols(1), FColAttr(1, 0) { FCols[0].Text.push_back(0); }
 
 TStringArray::~TStringArray() = default;
 
