@@ -169,7 +169,7 @@ double ConvertUnsigned(std::string_view num) {
     last = copy + num.size();
   }
   double value = 0.0;
-  const auto [end, ec] = std::from_chars(first, last, value);
+  const std::errc ec = std::from_chars(first, last, value).ec;
   if (ec == std::errc::invalid_argument) return 0.0;  // a separator without digits reads as zero
   if (ec == std::errc::result_out_of_range) {
     const std::string_view all(first, static_cast<size_t>(last - first));
@@ -184,7 +184,6 @@ double ConvertUnsigned(std::string_view num) {
     }
     return OutOfRangeValue(all.substr(0, e), exponent);
   }
-  (void)end;
   return value;
 }
 
