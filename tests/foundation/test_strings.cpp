@@ -1,0 +1,186 @@
+// The base package's string helpers, name tables and colour table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "foundation/orv_core.h"
+
+using namespace orv;
+
+TEST(StringHelpers, LeftStringPadsOrCuts) {
+  struct Case {
+    const char* s;
+    int n;
+    const char* expected;
+  } cases[] = {{"ab", 4, "ab  "}, {"abcdef", 3, "abc"}, {"abc", 3, "abc"}, {"", 2, "  "},
+               {"abc", 0, ""},    {"abc", -2, ""}};
+  for (const Case& c : cases) EXPECT_EQ(LeftString(c.s, c.n), c.expected) << c.s << ", " << c.n;
+}
+
+TEST(StringHelpers, TrailingAndLeadingCharacters) {
+  EXPECT_EQ(EnsureTrailingChar('|', "a"), "a|");
+  EXPECT_EQ(EnsureTrailingChar('|', "a|"), "a|");
+  EXPECT_EQ(EnsureTrailingChar('|', ""), "|");
+  EXPECT_EQ(EnsureTrailingBkSlash("C:\\Temp"), "C:\\Temp\\");
+  EXPECT_EQ(EnsureTrailingBkSlash("C:\\"), "C:\\");
+  EXPECT_EQ(StripLeadingChars('0', "0012030"), "12030");
+  EXPECT_EQ(StripTrailingChars('0', "0012030"), "001203");
+  EXPECT_EQ(StripLeadingChars('x', "xxx"), "");
+  EXPECT_EQ(StripTrailingChars('x', ""), "");
+  EXPECT_EQ(RemoveControlChars(std::string("a\tb\r\nc\x7f" "d\x01\xe4", 10)), "abcd\xe4");
+  EXPECT_EQ(ReplaceCharInString("1,5;2,5", ',', '.'), "1.5;2.5");
+}
+
+TEST(StringHelpers, NumberedPosFindsTheNthOccurrence) {
+  struct Case {
+    const char* sub;
+    const char* s;
+    int start, n;
+    bool ignoreCase;
+    int expected;
+  } cases[] = {
+      {"\"", "<replist orvkit id=\" Orders \">", 1, 1, false, 20},
+      {"\"", "<replist orvkit id=\" Orders \">", 1, 2, false, 29},
+      {"\"", "<replist orvkit id=\" Orders \">", 21, 1, false, 29},  // counted from start
+      {"\"", "<replist orvkit id=\" Orders \">", 1, 3, false, 0},
+      {"ab", "abABab", 1, 2, false, 5},
+      {"ab", "abABab", 1, 2, true, 3},
+      {"aa", "aaaa", 1, 2, false, 3},  // occurrences do not overlap
+      {"aa", "aaaa", 1, 3, false, 0},
+      {"a", "abc", 0, 1, false, 1},   // a start below 1 counts as 1
+      {"a", "abc", 9, 1, false, 0},   // beyond the end
+      {"", "abc", 1, 1, false, 0},
+      {"a", "abc", 1, 0, false, 0},
+      {"\xe4", "X\xc4", 1, 1, true, 2},  // ANSI letters fold too
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NumberedPos(c.sub, c.s, c.start, c.n, c.ignoreCase), c.expected)
+        << "'" << c.sub << "' in '" << c.s << "' from " << c.start << " #" << c.n;
+}
+
+TEST(StringHelpers, TokenizeSplitsAtEveryDelimiter) {
+  struct Case {
+    const char* s;
+    const char* delimiters;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"red|green|blue", "|", {"red", "green", "blue"}},
+      {"one", "|", {"one"}},
+      {"a,,b", ",", {"a", "", "b"}},
+      {"a,b;c", ",;", {"a", "b", "c"}},
+      {"|x|", "|", {"", "x", ""}},
+      {"", "|", {}},
+  };
+  for (const Case& c : cases) {
+    TOpenStringArray items{"left over"};
+    EXPECT_EQ(Tokenize(c.s, c.delimiters, items), static_cast<int>(c.expected.size())) << c.s;
+    EXPECT_EQ(items, c.expected) << c.s;
+  }
+}
+
+TEST(StringHelpers, StrffWritesFixedPointWithAPoint) {
+  struct Case {
+    double v;
+    int width, decimals;
+    const char* expected;
+  } cases[] = {
+      {7, 1, 3, "7.000"},      {3.14159, 8, 2, "    3.14"}, {-2.5, 1, 0, "-2"},
+      {2.5, 1, 0, "2"},        {3.5, 1, 0, "4"},           {0.125, 1, 2, "0.12"},
+      {-0.001, 1, 2, "0.00"},  {1234.5, 3, 1, "1234.5"},  {1e20, 1, 0, "100000000000000000000"},
+      {1.5, 1, -3, "2"},       {NAN, 5, 2, "  NAN"},       {-INFINITY, 1, 2, "-INF"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(strff(c.v, c.width, c.decimals), c.expected) << c.v << " " << c.width << " " << c.decimals;
+}
+
+TEST(StringHelpers, InventPasswordGivesLettersAndDigitsOfTheLength) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 20; ++i) {
+    std::string p = InventPassword(12);
+    ASSERT_EQ(p.size(), 12u);
+    for (char c : p) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << p;
+    seen.insert(p);
+  }
+  EXPECT_EQ(seen.size(), 20u);
+  EXPECT_EQ(InventPassword(0), "");
+  EXPECT_EQ(InventPassword(-4), "");
+  EXPECT_EQ(InventPassword(99999999).size(), 255u);
+}
+
+TEST(StringHelpers, ParentDirWalksUpToNothing) {
+  struct Case {
+    const char* path;
+    const char* expected;
+  } cases[] = {
+      {"C:\\Windows\\System\\", "C:\\Windows\\"},
+      {"C:\\Windows\\System", "C:\\Windows\\"},
+      {"C:\\Windows\\", "C:\\"},
+      {"C:/Data/x/", "C:/Data\\"},
+      {"C:\\", ""},
+      {"C:", ""},
+      {"", ""},
+      {"name", ""},
+      {"\\Temp", "\\"},
+      {"\\", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParentDir(c.path), c.expected) << c.path;
+  std::string p = "C:\\a\\b\\c\\";
+  int steps = 0;
+  while (!p.empty() && steps < 10) p = ParentDir(p), ++steps;
+  EXPECT_EQ(steps, 4);
+}
+
+TEST(StringHelpers, CompareShortStringsFoldsAnsiLetters) {
+  EXPECT_EQ(CompareShortStrings("Abc", "aBC", true), 0);
+  EXPECT_LT(CompareShortStrings("Abc", "abc", false), 0);
+  EXPECT_EQ(CompareShortStrings("\xC4\x8A\xDE", "\xE4\x9A\xFE", true), 0);
+  EXPECT_NE(CompareShortStrings("\xD7", "\xF7", true), 0);  // multiplication and division signs
+  EXPECT_LT(CompareShortStrings("ab", "abc", true), 0);
+}
+
+TEST(NameTables, FourLanguagesWithEnglishForOthers) {
+  EXPECT_EQ(WeekDayShort(lgEnglish, 0), "Mo");
+  EXPECT_EQ(WeekDayShort(lgGerman, 6), "So");
+  EXPECT_EQ(WeekDayShort(lgFrench, 2), "Me");
+  EXPECT_EQ(WeekDayShort(lgSpanish, 5), "Sá");
+  EXPECT_EQ(MonthLong(lgGerman, 3), "März");
+  EXPECT_EQ(MonthLong(lgFrench, 8), "Août");
+  EXPECT_EQ(MonthLong(lgSpanish, 12), "Diciembre");
+  EXPECT_EQ(MonthShort(lgEnglish, 5), "May");
+  EXPECT_EQ(MonthShort(lgGerman, 10), "Okt");
+  EXPECT_EQ(MonthLong(static_cast<TLanguage>(0), 1), "January");
+  EXPECT_EQ(MonthLong(lgEnglish, 13), "");
+  EXPECT_EQ(WeekDayShort(lgEnglish, 7), "");
+}
+
+TEST(PredefinedColors, HoldsVgaExtraAndSystemColours) {
+  EXPECT_EQ(PredefinedColors(1), 0x000000u);       // black
+  EXPECT_EQ(PredefinedColors(5), 0x800000u);       // navy
+  EXPECT_EQ(PredefinedColors(16), 0xFFFFFFu);      // white
+  EXPECT_EQ(PredefinedColors(17), 0xC0DCC0u);      // money green
+  EXPECT_EQ(PredefinedColors(20), 0xA4A0A0u);      // medium gray
+  EXPECT_EQ(PredefinedColors(21), 0xFF000000u);    // scroll bar
+  EXPECT_EQ(PredefinedColors(36), 0xFF00000Fu);    // button face
+  EXPECT_EQ(PredefinedColors(47), 0xFF00001Cu);    // inactive caption gradient
+  EXPECT_EQ(PredefinedColors(0), 0u);
+  EXPECT_EQ(PredefinedColors(48), 0u);
+}
+
+TEST(Enumerations, OrdinalsAndHelpers) {
+  EXPECT_EQ(growUpward, 0);
+  EXPECT_EQ(growRightward, 3);
+  EXPECT_EQ(frmGroove, 5);
+  EXPECT_EQ(sepEither, 3);
+  EXPECT_EQ(lgSpanish, 4);
+  EXPECT_EQ(CSVDelimiterChar(csvdSemicolon), ';');
+  EXPECT_EQ(CSVDelimiterChar(csvdTab), '\t');
+  struct Case {
+    TLogicOp op;
+    bool results[4];  // for (a, b) = (F,F), (F,T), (T,F), (T,T)
+  } cases[] = {{loNone, {false, false, true, true}},   {loAnd, {false, false, false, true}},
+               {loOr, {false, true, true, true}},      {loXor, {false, true, true, false}},
+               {loAndNot, {false, false, true, false}}, {loReplace, {false, true, false, true}}};
+  for (const Case& c : cases)
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(ApplyLogicOp(c.op, k & 2, k & 1), c.results[k]) << c.op << " " << k;
+}
