@@ -109,9 +109,9 @@ std::string ReadLnStream(vcl::TStream& Stream, bool& EndOfStream, int MaxLength)
   char buf[512];
   bool ended = false;  // a line end was consumed
   while (!ended && pos < size) {
-    int got = Stream.Read(buf, static_cast<int>(std::min<int64_t>(sizeof buf, size - pos)));
+    int64_t got = Stream.Read(buf, std::min<int64_t>(sizeof buf, size - pos));
     if (got <= 0) break;
-    int i = 0;
+    int64_t i = 0;
     while (i < got && buf[i] != '\r' && buf[i] != '\n') ++i;
     if (MaxLength <= 0 || static_cast<int>(line.size()) < MaxLength) {
       size_t keep = static_cast<size_t>(i);
@@ -119,7 +119,7 @@ std::string ReadLnStream(vcl::TStream& Stream, bool& EndOfStream, int MaxLength)
       line.append(buf, keep);
     }
     if (i < got) {
-      int used = i + 1;
+      int64_t used = i + 1;
       if (buf[i] == '\r') {
         if (used < got) {
           if (buf[used] == '\n') ++used;
@@ -152,6 +152,8 @@ std::string InventPassword(int length) {
   for (int i = 0; i < length; ++i) r += kChars[pick(source)];
   return r;
 }
+
+bool DirExists(std::string_view path) { return vcl::DirectoryExists(path); }
 
 std::string ParentDir(std::string_view path) {
   auto isSep = [](char c) { return c == '\\' || c == '/'; };

@@ -488,16 +488,10 @@ int TIntMatrix::GetVal(int ACol, int ARow) const {
 // ---- Numeric routines ----------------------------------------------------------------------------
 
 bool IsValidDecInt(std::string_view text) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first != last && *first == '+') {
-    ++first;
-    if (first != last && *first == '-') return false;  // "+-5"
-  }
-  if (first == last) return false;
+  // The runtime's conversion also takes "$", "0x" and "0X" for hexadecimal digits.
+  if (text.find_first_of("$xX") != std::string_view::npos) return false;
   int value = 0;
-  auto r = std::from_chars(first, last, value, 10);
-  return r.ec == std::errc() && r.ptr == last;
+  return vcl::TryStrToInt(text, value);
 }
 
 int IntNeg(double x) {

@@ -206,8 +206,8 @@ class TIntMatrix : public vcl::TObject {
   int FRows = 0;
 };
 
-// True when the text is an optional sign followed by decimal digits whose value fits an Integer,
-// with nothing before or after (no blanks, no hexadecimal).
+// True when the runtime's StrToInt accepts the text as a decimal integer: optional leading blanks,
+// an optional sign and decimal digits whose value fits an Integer, nothing after them.
 bool IsValidDecInt(std::string_view text);
 
 // x rounded down, toward minus infinity; results beyond the Integer range are clamped to it, and

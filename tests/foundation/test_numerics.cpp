@@ -381,7 +381,7 @@ TEST(NumericRoutines, IsValidDecInt) {
     bool valid;
   } cases[] = {{"0", true},          {"-17", true},         {"+42", true},      {"007", true},
                {"2147483647", true}, {"-2147483648", true}, {"2147483648", false}, {"", false},
-               {"-", false},         {"+-1", false},        {" 5", false},      {"5 ", false},
+               {"-", false},         {"+-1", false},        {" 5", true},       {"5 ", false},
                {"1.0", false},       {"$1F", false},        {"0x1F", false},    {"1e3", false}};
   for (const Case& c : cases) EXPECT_EQ(IsValidDecInt(c.text), c.valid) << "'" << c.text << "'";
 }

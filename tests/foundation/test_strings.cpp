@@ -1,10 +1,16 @@
 // The base package's string helpers, name tables and colour table.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "foundation/orv_core.h"
+#include "vcl/detail/paths.h"
 
 using namespace orv;
 
@@ -92,6 +98,101 @@ TEST(StringHelpers, StrffWritesFixedPointWithAPoint) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(strff(c.v, c.width, c.decimals), c.expected) << c.v << " " << c.width << " " << c.decimals;
+}
+
+namespace {
+
+// A stream that hands out at most three bytes per read, so that line ends fall across reads.
+class TDripStream : public vcl::TStream {
+ public:
+  explicit TDripStream(std::string data) : FData(std::move(data)) {}
+  int64_t Read(void* Buffer, int64_t Count) override {
+    int64_t n = std::min<int64_t>({Count, 3, static_cast<int64_t>(FData.size()) - FPos});
+    std::memcpy(Buffer, FData.data() + FPos, static_cast<size_t>(n));
+    FPos += n;
+    return n;
+  }
+  int64_t Write(const void*, int64_t) override { return 0; }
+  int64_t Seek(int64_t Offset, vcl::TSeekOrigin Origin) override {
+    return FPos = SeekTarget(Offset, Origin, FPos, static_cast<int64_t>(FData.size()));
+  }
+
+ private:
+  std::string FData;
+  int64_t FPos = 0;
+};
+
+// Reads lines until the end flag comes; each line is followed by "|" when the flag was still off.
+std::string ReadAll(vcl::TStream& s, int maxLength = 0) {
+  std::string r;
+  for (int guard = 0; guard < 2000; ++guard) {
+    bool end = false;
+    r += ReadLnStream(s, end, maxLength);
+    if (end) return r;
+    r += "|";
+  }
+  return r + "(no end)";
+}
+
+}  // namespace
+
+TEST(StringHelpers, ReadLnStreamSplitsAtCrLfAndCrLf) {
+  const std::string longLine(600, 'w');
+  struct Case {
+    std::string data;
+    std::string expected;
+  } cases[] = {
+      {"a\nb\rc\r\nd", "a|b|c|d"},
+      {"a\n", "a"},           // nothing after the last line end
+      {"a\n\n", "a|"},       // one empty line follows
+      {"a\n\rb", "a||b"},    // LF CR is two line ends
+      {"", ""},
+      {"\r\n", ""},
+      {"last line without end", "last line without end"},
+      // Line ends across the reader's 512-byte blocks: CR as the last byte of a block.
+      {std::string(511, 'x') + "\r\ny", std::string(511, 'x') + "|y"},
+      {std::string(511, 'x') + "\rz", std::string(511, 'x') + "|z"},
+      {longLine + "\n" + longLine, longLine + "|" + longLine},
+  };
+  for (const Case& c : cases) {
+    vcl::TStringStream s(c.data);
+    EXPECT_EQ(ReadAll(s), c.expected) << c.data.substr(0, 20);
+    EXPECT_EQ(s.Position(), static_cast<int64_t>(c.data.size()));
+    TDripStream d(c.data);
+    EXPECT_EQ(ReadAll(d), c.expected) << "drip: " << c.data.substr(0, 20);
+  }
+}
+
+TEST(StringHelpers, ReadLnStreamLeavesTheStreamAfterTheLineAndCutsLongLines) {
+  vcl::TStringStream s("skip\r\nabcdefgh\r\nnext");
+  s.SetPosition(6);  // starts where the stream stands
+  bool end = true;
+  EXPECT_EQ(ReadLnStream(s, end, 3), "abc");  // the rest of the long line is skipped
+  EXPECT_FALSE(end);
+  EXPECT_EQ(s.Position(), 16);
+  EXPECT_EQ(ReadLnStream(s, end, 0), "next");
+  EXPECT_TRUE(end);
+  EXPECT_EQ(ReadLnStream(s, end, 0), "");  // already used up
+  EXPECT_TRUE(end);
+}
+
+TEST(StringHelpers, DirExistsLooksAtTheMappedDrive) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "orv-foundation-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  fs::path base = pattern;
+  fs::create_directories(base / "c" / "Data" / "Sub");
+  std::ofstream(base / "c" / "file.txt") << "x";
+  fs::path previous = vcl::detail::DriveRoot();
+  vcl::detail::SetDriveRoot(base / "c");
+  EXPECT_TRUE(DirExists("C:\\"));
+  EXPECT_TRUE(DirExists("C:\\Data"));
+  EXPECT_TRUE(DirExists("C:\\Data\\Sub\\"));
+  EXPECT_FALSE(DirExists("C:\\Nope"));
+  EXPECT_FALSE(DirExists("C:\\file.txt"));
+  EXPECT_FALSE(DirExists("C:\\..\\.."));  // never above the drive's folder
+  vcl::detail::SetDriveRoot(previous);
+  fs::remove_all(base);
 }
 
 TEST(StringHelpers, InventPasswordGivesLettersAndDigitsOfTheLength) {
