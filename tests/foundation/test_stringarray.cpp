@@ -6,7 +6,6 @@
 #include <cstring>
 #include <numeric>
 #include <random>
-#include <regex>
 
 #include "foundation/orv_core.h"
 
@@ -357,10 +356,31 @@ TEST(StringArray, RowCapacityGrowsInStepsOfAllocRowsBy) {
 namespace {
 
 // An independent, slow statement of the sort rules for the model below.
+bool RefIsNumber(const std::string& text) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string::npos) return false;
+  std::string s = text.substr(b, text.find_last_not_of(' ') - b + 1);
+  auto digits = [&](size_t& i) {
+    size_t from = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    return i - from;
+  };
+  size_t i = 0;
+  if (s[i] == '+' || s[i] == '-') ++i;
+  size_t mantissa = digits(i);
+  if (i < s.size() && (s[i] == '.' || s[i] == ',')) mantissa += digits(++i);
+  if (mantissa == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (digits(i) == 0) return false;
+  }
+  return i == s.size();
+}
+
 int RefClass(const std::string& s) {
-  static const std::regex number(R"(^ *[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)([eE][+-]?[0-9]+)? *$)");
   if (s.empty()) return 0;
-  return std::regex_match(s, number) ? 1 : 2;
+  return RefIsNumber(s) ? 1 : 2;
 }
 
 unsigned char RefLower(unsigned char c) {
@@ -463,6 +483,39 @@ std::string RandomCell(std::mt19937& rng) {
 }
 
 }  // namespace
+
+TEST(StringArraySort, LargeSortsMatchTheReferenceOrder) {
+  // Few distinct keys give long runs of equal digits: case variants, prefixes longer than one
+  // eight-byte chunk, equal numbers in other notations, and texts of up to 255 bytes.
+  const std::string longPrefix(250, 'q');
+  const std::vector<std::string> vocabulary = {
+      "", "a", "A", "ab", "aB", "Ab", "customer 00017", "Customer 00017", "customer 00017x",
+      "customer 0001", "1", "1.0", "1e0", " 1 ", "-0", "0", "2,50", "2.5", "10", "9",
+      longPrefix + "a", longPrefix + "A", longPrefix + "ab", longPrefix, "\xC4pfel", "\xE4pfel",
+      "zebra", "Zebra", std::string("nul\0l", 5), std::string("nul\0", 4), "nul"};
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const int rows = 3000;
+    TStringArray a;
+    Model m;
+    a.Resize(2, rows);
+    m.Resize(2, rows);
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= 2; ++c) {
+        std::string v = vocabulary[rng() % vocabulary.size()];
+        a.SetString(c, r, v);
+        m.rows[static_cast<size_t>(r) - 1][static_cast<size_t>(c)] = v;
+      }
+    for (auto [col, sec, asc] : {std::tuple{1, -1, true}, {1, 2, true}, {1, 2, false}, {2, 1, false}}) {
+      a.Sort(col, sec, asc);
+      m.Sort(col, sec, asc);
+      for (int i = 1; i <= rows; ++i)
+        ASSERT_EQ(a.GetSortOrder(i), m.order[static_cast<size_t>(i) - 1] + 1)
+            << "sort " << col << "/" << sec << (asc ? " up" : " down") << ", place " << i;
+    }
+  }
+}
 
 TEST(StringArray, MatchesAPlainModelUnderRandomOperations) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
