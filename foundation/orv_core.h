@@ -185,8 +185,9 @@ int CompareShortStrings(std::string_view a, std::string_view b, bool IgnoreCase)
 //
 // Failures: Resize and the row operations raise EORVDStructError and leave the array unchanged when
 // the size is invalid (negative, or more than 2^31 cells) or the memory cannot be had; a write
-// raises it when its column's arena cannot grow. Cells and rows outside the array read as empty or
-// 0 and are ignored when written.
+// raises it when its column's arena cannot grow. Sort raises it, keeping the former order, when a
+// handler it calls changes cells or rows. Cells and rows outside the array read as empty or 0 and
+// are ignored when written.
 class TStringArray : public vcl::TObject {
  public:
   TStringArray();
@@ -254,12 +255,14 @@ class TStringArray : public vcl::TObject {
   void ReserveRows(int rows);
   void RepairOrder();
   void Changed();
+  void CheckUnchanged(uint64_t stamp) const;
 
   std::vector<TColumnStore> FCols;
   std::vector<uint8_t> FRowAttr;  // per stored row
   std::vector<uint8_t> FColAttr;
   std::vector<int> FOrder;  // place -> stored row (0-based); empty while in stored order
   bool FOrderChecked = true;
+  uint64_t FStamp = 0;  // counts changes of cells and of the stored rows
   int FNrRows = 0;
   int FCapacity = 0;
   int FAllocRowsBy = 10;

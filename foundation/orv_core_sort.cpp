@@ -292,11 +292,14 @@ void TStringArray::Sort(int Col, int ColSec, bool Ascending) {
     throw EORVDStructError("Class TStringArray: cannot sort " + std::to_string(m) + " rows (out of memory)");
   }
 
+  // Keys may point into the columns' arenas, so a handler that changes cells or rows ends the sort.
+  const uint64_t stamp = FStamp;
   int lastPercent = -1;
   auto progress = [&](int percent) {
     if (FOnPercentDone && percent != lastPercent) {
       lastPercent = percent;
       FOnPercentDone(this, percent);
+      CheckUnchanged(stamp);
     }
   };
 
@@ -307,15 +310,16 @@ void TStringArray::Sort(int Col, int ColSec, bool Ascending) {
     std::string_view t1 = Cell(c1, static_cast<int>(s));
     std::string_view t2 = c2 ? Cell(*c2, static_cast<int>(s)) : std::string_view();
     if (substitute) {
-      std::string text(t1);
-      sub1[s] = text;
-      FOnBeforeSortExchange(this, text, sub1[s]);
+      std::string text1(t1), text2(t2);
+      sub1[s] = text1;
+      FOnBeforeSortExchange(this, text1, sub1[s]);
+      CheckUnchanged(stamp);
       if (sub1[s].size() > 255) sub1[s].resize(255);
       t1 = sub1[s];
       if (c2) {
-        text.assign(t2);
-        sub2[s] = text;
-        FOnBeforeSortExchange(this, text, sub2[s]);
+        sub2[s] = text2;
+        FOnBeforeSortExchange(this, text2, sub2[s]);
+        CheckUnchanged(stamp);
         if (sub2[s].size() > 255) sub2[s].resize(255);
         t2 = sub2[s];
       }

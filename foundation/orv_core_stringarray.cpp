@@ -48,6 +48,7 @@ void TStringArray::Compact(TColumnStore& c) {
   }
   c.Text.swap(text);
   c.Garbage = 0;
+  ++FStamp;
 }
 
 void TStringArray::MaybeCompact(TColumnStore& c) {
@@ -60,6 +61,7 @@ void TStringArray::MaybeCompact(TColumnStore& c) {
 }
 
 void TStringArray::WriteCell(TColumnStore& c, int stored, std::string_view v) {
+  ++FStamp;
   auto s = static_cast<size_t>(stored);
   uint32_t old = c.Off[s];
   size_t oldLen = old ? c.Text[old] : 0;
@@ -122,6 +124,10 @@ void TStringArray::Changed() {
   if (FOnChange) FOnChange(this);
 }
 
+void TStringArray::CheckUnchanged(uint64_t stamp) const {
+  if (stamp != FStamp) throw EORVDStructError("Class TStringArray: cells changed while sorting");
+}
+
 void TStringArray::Resize(int NrCols, int NrRows) {
   if (NrCols < 0 || NrRows < 0 || (int64_t{NrCols} + 1) * NrRows > kMaxCells)
     throw EORVDStructError("Class TStringArray: cannot be resized to " + std::to_string(NrCols) +
@@ -166,6 +172,7 @@ void TStringArray::Resize(int NrCols, int NrRows) {
   for (TColumnStore& c : added) FCols.push_back(std::move(c));
   FColAttr.resize(newCols, 0);
   FRowAttr.resize(static_cast<size_t>(NrRows), 0);
+  ++FStamp;
   if (!FOrder.empty()) FOrder.swap(order);
   FNrRows = NrRows;
   FCapacity = std::max(cap, FCapacity);
@@ -174,6 +181,7 @@ void TStringArray::Resize(int NrCols, int NrRows) {
 }
 
 void TStringArray::Clear() {
+  ++FStamp;
   for (TColumnStore& c : FCols) {
     std::fill(c.Off.begin(), c.Off.end(), 0);
     c.Text.clear();
@@ -230,6 +238,7 @@ void TStringArray::InsertRow(int r) {
     FOrder.insert(FOrder.begin() + (r - 1), s);
   }
   ++FNrRows;
+  ++FStamp;
   Changed();
 }
 
@@ -249,6 +258,7 @@ void TStringArray::RemoveRow(int r) {
       if (v > s) --v;
   }
   --FNrRows;
+  ++FStamp;
   Changed();
 }
 
@@ -274,6 +284,7 @@ void TStringArray::CommitSorting() {
   }
   for (size_t i = 0; i < attr.size(); ++i) attr[i] = FRowAttr[static_cast<size_t>(FOrder[i])];
   std::copy(attr.begin(), attr.end(), FRowAttr.begin());
+  ++FStamp;
   UnSort();
 }
 

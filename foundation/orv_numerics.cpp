@@ -82,6 +82,7 @@ void TDataTable::Reshape(int cols, int rows, const std::vector<int>& colFrom, co
   FRowInfo.swap(rowInfo);
   FValues.FCols = cols;
   FValues.FRows = rows;
+  ++FShapeStamp;
 }
 
 namespace {
@@ -221,11 +222,13 @@ int TDataTable::ApplyPermutation(uint8_t kind, const std::vector<int>& perm, int
     pos[static_cast<size_t>(want)] = static_cast<int>(i);
     pos[static_cast<size_t>(displaced)] = static_cast<int>(j);
     ++done;
+    const uint64_t stamp = FShapeStamp;
     if (FOnSortExchange) FOnSortExchange(this, kind, a, b, low, high);
     if (FOnPercentDone) {
       int percent = static_cast<int>(done * 100 / total);
       if (percent != lastPercent) FOnPercentDone(this, lastPercent = percent);
     }
+    if (stamp != FShapeStamp) throw EORVDStructError("Class TDataTable: resized while sorting");
   }
   return static_cast<int>(done);
 }

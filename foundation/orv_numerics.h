@@ -69,7 +69,8 @@ using TSortExchangeEvent =
 //                  OnDataChanged); SetFComment raises nothing;
 //   OnSortExchange each exchange that SortRows/SortCols make, as it happens;
 //   OnPercentDone  the share of those exchanges done, 0 to 100.
-// TMatrix::Fill on Matrix() raises nothing.
+// TMatrix::Fill on Matrix() raises nothing. A handler that changes the table's size while a sort
+// reports to it ends the sort with EORVDStructError.
 //
 // Resize raises EORVDStructError and leaves the table unchanged for negative counts, more than
 // 2^28 cells, or memory that cannot be had.
@@ -177,6 +178,7 @@ class TDataTable : public vcl::TObject {
 
   TMatrix FValues;
   std::vector<uint8_t> FStates;  // same layout as the values
+  uint64_t FShapeStamp = 0;      // counts reshapes, so a sort notices a handler that resizes
   std::vector<TColumnInfo> FColInfo;
   std::vector<TRowInfo> FRowInfo;
   std::string FComment;

@@ -329,6 +329,15 @@ TEST(DataTable, SortRowsIsStableKeepsNonNumbersLastAndReportsEachExchange) {
   EXPECT_TRUE(rec.Take().empty());
 }
 
+TEST(DataTable, AHandlerThatResizesDuringASortEndsIt) {
+  TDataTable t;
+  t.Resize(2, 50);
+  for (int r = 1; r <= 50; ++r) t.SetElem(1, r, 50 - r);
+  t.SetOnSortExchange([&](vcl::TObject*, uint8_t, int, int, int, int) { t.Resize(1, 3); });
+  EXPECT_THROW(t.SortRows(1, true, 1, 1, 2, 50, true), EORVDStructError);
+  EXPECT_EQ(t.NrOfRows(), 3);
+}
+
 TEST(DataTable, SortColsMovesOnlyTheBlock) {
   TDataTable t;
   Fill34(t);

@@ -191,6 +191,36 @@ TEST(StringArraySort, BeforeSortExchangeSuppliesTheKeys) {
   EXPECT_EQ(Column(a, 0), (std::vector<std::string>{"3", "2", "4", "1"}));
 }
 
+TEST(StringArraySort, AHandlerThatChangesTheArrayEndsTheSort) {
+  // Keys point into the cells; a handler that rewrites or resizes must not leave them dangling.
+  const std::function<void(TStringArray&)> changes[] = {
+      [](TStringArray& a) { a.SetString(1, 1, std::string(200, 'z')); },
+      [](TStringArray& a) { a.Resize(5, 3); },
+      [](TStringArray& a) { a.RemoveRow(1); },
+      [](TStringArray& a) { a.Clear(); },
+  };
+  for (size_t k = 0; k < std::size(changes); ++k) {
+    for (bool viaProgress : {false, true}) {
+      TStringArray a;
+      std::vector<std::string> cells(300);
+      for (size_t i = 0; i < cells.size(); ++i) cells[i] = "cell " + std::to_string(300 - i);
+      FillColumn(a, cells);
+      a.Sort(1, -1, false);
+      std::vector<int> before = Order(a);
+      bool done = false;
+      auto change = [&] {
+        if (!done) done = true, changes[k](a);
+      };
+      if (viaProgress) a.SetOnPercentDone([&](vcl::TObject*, int p) { if (p >= 50) change(); });
+      else a.SetOnBeforeSortExchange([&](vcl::TObject*, const std::string&, std::string&) { change(); });
+      EXPECT_THROW(a.Sort(1, 0, true), EORVDStructError) << k << " " << viaProgress;
+      if (a.NrOfRows() == 300) {
+        EXPECT_EQ(Order(a), before) << k << " " << viaProgress;
+      }
+    }
+  }
+}
+
 TEST(StringArraySort, ReportsProgressUpToOneHundred) {
   TStringArray a;
   std::vector<std::string> cells(1000);
