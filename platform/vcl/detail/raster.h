@@ -144,9 +144,10 @@ struct Box {
 };
 
 // The pixels whose centre lies inside the ellipse inscribed in the box's edges (the box taken as the
-// continuous rectangle from L - 1/2 to R - 1/2). The figure is symmetric about the box's centre,
-// reaches columns L and R - 1 and rows T and B - 1 (a row the ellipse would miss keeps its middle
-// one or two pixels), and stays inside the box. Boxes are clamped to +-2^28.
+// continuous rectangle from L - 1/2 to R - 1/2). The figure is symmetric about the box's centre
+// and stays inside the box. It reaches all four sides: the middle row (two for an even height)
+// spans the whole width, and a row the ellipse would miss keeps its middle one or two pixels.
+// Boxes are clamped to +-2^28.
 class EllipseShape : public RowShape {
  public:
   explicit EllipseShape(Box box);
