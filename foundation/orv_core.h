@@ -76,9 +76,9 @@ using TOnPercentDoneEvent = std::function<void(vcl::TObject* Sender, int Percent
 
 // ---- 3. Colour and name tables -------------------------------------------------------------------
 
-// Colours are TColor values: 0x00BBGGRR, or 0xFF0000nn for system colour nn.
+// Colours are TColor values (uint32_t): 0x00BBGGRR, or 0xFF0000nn for system colour nn.
 //
-// PredefinedColors(i), i from 1 to 47 (0 outside):
+// PredefinedColors(i), i from 1 to 47 (clBlack outside):
 //    1..16  the VGA colours in the order black, maroon, green, olive, navy, purple, teal, gray,
 //           silver, red, lime, yellow, blue, fuchsia, aqua, white;
 //   17..20  money green, sky blue, cream, medium gray;
@@ -87,8 +87,8 @@ using TOnPercentDoneEvent = std::function<void(vcl::TObject* Sender, int Percent
 inline constexpr int NumPredefinedColors = 47;
 uint32_t PredefinedColors(int i);
 
-// The mean of two colours, channel by channel (the sum halved, truncated). System colours are
-// resolved to their RGB value first; the result is a plain colour.
+// The mean of two colours, channel by channel (the sum halved, truncated). Both are resolved by
+// ColorToRGB first, so system colours count with their current value; the result is a plain colour.
 uint32_t MeanColor(uint32_t c1, uint32_t c2);
 
 // Name tables of the four languages, UTF-8 text. WeekDayShort takes the day from 0 (Monday) to 6

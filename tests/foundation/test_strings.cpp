@@ -11,6 +11,7 @@
 
 #include "foundation/orv_core.h"
 #include "vcl/detail/paths.h"
+#include "vcl/graphics.h"
 
 using namespace orv;
 
@@ -261,11 +262,33 @@ TEST(PredefinedColors, HoldsVgaExtraAndSystemColours) {
   EXPECT_EQ(PredefinedColors(16), 0xFFFFFFu);      // white
   EXPECT_EQ(PredefinedColors(17), 0xC0DCC0u);      // money green
   EXPECT_EQ(PredefinedColors(20), 0xA4A0A0u);      // medium gray
-  EXPECT_EQ(PredefinedColors(21), 0xFF000000u);    // scroll bar
-  EXPECT_EQ(PredefinedColors(36), 0xFF00000Fu);    // button face
-  EXPECT_EQ(PredefinedColors(47), 0xFF00001Cu);    // inactive caption gradient
-  EXPECT_EQ(PredefinedColors(0), 0u);
-  EXPECT_EQ(PredefinedColors(48), 0u);
+  for (int i = 21; i <= 45; ++i) EXPECT_EQ(PredefinedColors(i), 0xFF000000u + (i - 21)) << i;  // 0..24
+  EXPECT_EQ(PredefinedColors(36), vcl::clBtnFace);
+  EXPECT_EQ(PredefinedColors(46), vcl::clGradientActiveCaption);
+  EXPECT_EQ(PredefinedColors(47), vcl::clGradientInactiveCaption);
+  EXPECT_EQ(PredefinedColors(0), vcl::clBlack);
+  EXPECT_EQ(PredefinedColors(48), vcl::clBlack);
+}
+
+TEST(PredefinedColors, MeanColorAveragesChannelsOfResolvedColours) {
+  struct Case {
+    uint32_t a, b, expected;
+  } cases[] = {
+      {0x000000, 0xFFFFFF, 0x7F7F7F},
+      {0x102030, 0x302010, 0x202020},
+      {0x0000FF, 0x000001, 0x000080},  // channels do not carry into each other
+      {0x00FF00, 0x00FF00, 0x00FF00},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MeanColor(c.a, c.b), c.expected) << std::hex << c.a << " " << c.b;
+    EXPECT_EQ(MeanColor(c.b, c.a), c.expected);
+  }
+  // System colours count with their current value, and the result is a plain colour.
+  const uint32_t face = vcl::ColorToRGB(vcl::clBtnFace);
+  const uint32_t expected = (((face & 0xFF) + 0xFF) / 2) | ((((face >> 8) & 0xFF) + 0xFF) / 2) << 8 |
+                            ((((face >> 16) & 0xFF) + 0xFF) / 2) << 16;
+  EXPECT_EQ(MeanColor(vcl::clBtnFace, vcl::clWhite), expected);
+  EXPECT_EQ(MeanColor(vcl::clBtnFace, vcl::clWhite) >> 24, 0u);
 }
 
 TEST(Enumerations, OrdinalsAndHelpers) {
