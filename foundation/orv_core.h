@@ -155,7 +155,8 @@ int CompareShortStrings(std::string_view a, std::string_view b, bool IgnoreCase)
 // Storage. Each column keeps one text arena of length-prefixed byte strings and one 32-bit offset
 // per stored row; an empty cell has offset 0 and costs only its offset. A write that fits in the
 // cell's old bytes reuses them, otherwise it appends; a column whose unused bytes exceed both 64 KiB
-// and half of its arena is compacted. A million rows of ten 8-byte cells take about 150 MB.
+// and half of its arena is compacted. A cell costs its offset, a length byte and its text: a
+// million rows of ten cells of about 6 bytes measure 13.4 bytes per cell (134 MB).
 // Row capacity grows in multiples of AllocRowsBy (initially 10), and at least by half of the current
 // capacity, so adding rows one at a time stays linear.
 //
