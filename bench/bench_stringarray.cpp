@@ -28,7 +28,8 @@ std::string CellText(std::mt19937& rng, int col, int row) {
     case 1: return std::to_string(rng() % 100000);
     case 2: return std::string(words[rng() % 14]) + words[rng() % 14];
     case 3: return std::to_string(rng() % 100000) + "." + std::to_string(10 + rng() % 90);
-    default: return std::string(words[rng() % 14]).substr(0, 1 + rng() % 5) + std::to_string(rng() % 1000);
+    default:
+      return std::string(words[rng() % 14]).substr(0, 1 + rng() % 5) + std::to_string(rng() % 1000);
   }
 }
 
@@ -94,7 +95,8 @@ double Parse(const std::string& s) {
 // Sorts by `col` with `sec` as secondary column and compares the time with std::stable_sort of
 // the same keys, already parsed, with plain comparisons.
 template <class Key>
-void SortAgainstStableSort(benchmark::State& state, int col, int sec, std::vector<std::string>& texts) {
+void SortAgainstStableSort(benchmark::State& state, int col, int sec,
+                           std::vector<std::string>& texts) {
   orv::TStringArray& a = Shared();
   std::vector<Key> keys(kRows);
   texts.resize(kRows);
@@ -106,7 +108,8 @@ void SortAgainstStableSort(benchmark::State& state, int col, int sec, std::vecto
     else keys[r - 1] = Key{texts[r - 1], num};
   }
   auto less = [](const Key& x, const Key& y) {
-    if constexpr (std::is_same_v<Key, TNumTextKey>) return x.Num < y.Num || (x.Num == y.Num && x.Text < y.Text);
+    if constexpr (std::is_same_v<Key, TNumTextKey>)
+      return x.Num < y.Num || (x.Num == y.Num && x.Text < y.Text);
     else return x.Text < y.Text || (x.Text == y.Text && x.Num < y.Num);
   };
   double ours = 0, base = 0;

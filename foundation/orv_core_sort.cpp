@@ -196,7 +196,8 @@ class TRunSorter {
   void Sort(TEntry* a, size_t n, int col, int digit) {
     for (;;) {
       if (n < 2) return;
-      if (digit == kDone || (digit > 0 && Class(a, col) != kText && (Class(a, col) == kEmpty || digit > 1))) {
+      const uint8_t cls = Class(a, col);
+      if (digit == kDone || (digit > 0 && cls == kEmpty) || (digit > 1 && cls == kNumber)) {
         if (col == 0 && FKeys[1]) {
           col = 1;
           digit = 0;
@@ -289,7 +290,8 @@ void TStringArray::Sort(int Col, int ColSec, bool Ascending) {
     tmp.resize(m);
     order.reserve(std::max(m, static_cast<size_t>(FCapacity)));
   } catch (const std::exception&) {
-    throw EORVDStructError("Class TStringArray: cannot sort " + std::to_string(m) + " rows (out of memory)");
+    throw EORVDStructError("Class TStringArray: cannot sort " + std::to_string(m) +
+                           " rows (out of memory)");
   }
 
   // Keys may point into the columns' arenas, so a handler that changes cells or rows ends the sort.
@@ -303,7 +305,7 @@ void TStringArray::Sort(int Col, int ColSec, bool Ascending) {
     }
   };
 
-  // Keys, in stored order. A handler's key lives in sub1/sub2, which are never resized from here on.
+  // Keys, in stored order. A handler's key lives in sub1/sub2, which are not resized from here on.
   const TColumnStore& c1 = FCols[static_cast<size_t>(Col)];
   const TColumnStore* c2 = useSec ? &FCols[static_cast<size_t>(ColSec)] : nullptr;
   for (size_t s = 0; s < m; ++s) {

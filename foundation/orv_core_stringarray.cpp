@@ -141,7 +141,7 @@ void TStringArray::Resize(int NrCols, int NrRows) {
   std::vector<TColumnStore> added;
   std::vector<int> order;
   try {
-    for (size_t k = 0; k < std::min(oldCols, newCols); ++k) FCols[k].Off.reserve(static_cast<size_t>(cap));
+    for (size_t k = 0; k < std::min(oldCols, newCols); ++k) FCols[k].Off.reserve(cap);
     if (newCols > oldCols) {
       added.resize(newCols - oldCols);
       for (TColumnStore& c : added) {
@@ -216,11 +216,11 @@ void TStringArray::SetRowAttrib(int ARow, uint8_t Value) {
 }
 
 uint8_t TStringArray::GetColAttrib(int ACol) const {
-  return ACol >= 0 && ACol < static_cast<int>(FColAttr.size()) ? FColAttr[static_cast<size_t>(ACol)] : 0;
+  return ACol >= 0 && ACol < static_cast<int>(FColAttr.size()) ? FColAttr[ACol] : 0;
 }
 
 void TStringArray::SetColAttrib(int ACol, uint8_t Value) {
-  if (ACol >= 0 && ACol < static_cast<int>(FColAttr.size())) FColAttr[static_cast<size_t>(ACol)] = Value;
+  if (ACol >= 0 && ACol < static_cast<int>(FColAttr.size())) FColAttr[ACol] = Value;
 }
 
 void TStringArray::InsertRow(int r) {

@@ -77,7 +77,7 @@ int Tokenize(std::string_view s, std::string_view delimiters, TOpenStringArray& 
   size_t from = 0;
   for (;;) {
     size_t at = s.find_first_of(delimiters, from);
-    Items.emplace_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    Items.emplace_back(s.substr(from, at == std::string_view::npos ? at : at - from));
     if (at == std::string_view::npos) break;
     from = at + 1;
   }
@@ -98,11 +98,13 @@ std::string strff(double value, int width, int decimals) {
     text.assign(buf, res.ptr);
     if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   }
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
   return text;
 }
 
-std::string ReadLnStream(vcl::TStream& Stream, bool& EndOfStream, int MaxLength) {
+std::string ReadLnStream(vcl::TStream* Source, bool& EndOfStream, int MaxLength) {
+  if (Source == nullptr) throw EORVError("ReadLnStream: no stream");
+  vcl::TStream& Stream = *Source;
   std::string line;
   const int64_t size = Stream.Size();
   int64_t pos = Stream.Position();

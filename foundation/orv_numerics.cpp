@@ -26,9 +26,11 @@ std::string SizeText(int cols, int rows) {
 
 }  // namespace
 
-// ---- TMatrix -------------------------------------------------------------------------------------
+// ---- TMatrix ------------------------------------------------------------------------------------
 
-double TMatrix::Elem(int ACol, int ARow) const { return Inside(ACol, ARow) ? FData[Index(ACol, ARow)] : 0.0; }
+double TMatrix::Elem(int ACol, int ARow) const {
+  return Inside(ACol, ARow) ? FData[Index(ACol, ARow)] : 0.0;
+}
 
 void TMatrix::SetElem(int ACol, int ARow, double Value) {
   if (Inside(ACol, ARow)) FData[Index(ACol, ARow)] = Value;
@@ -36,7 +38,7 @@ void TMatrix::SetElem(int ACol, int ARow, double Value) {
 
 void TMatrix::Fill(double Value) { std::fill(FData.begin(), FData.end(), Value); }
 
-// ---- TDataTable: shape ---------------------------------------------------------------------------
+// ---- TDataTable: shape --------------------------------------------------------------------------
 
 void TDataTable::DataChanged() {
   if (FOnDataChanged) FOnDataChanged(this);
@@ -46,7 +48,8 @@ void TDataTable::SetupChanged() {
   if (FOnSetupChanged) FOnSetupChanged(this);
 }
 
-void TDataTable::Reshape(int cols, int rows, const std::vector<int>& colFrom, const std::vector<int>& rowFrom) {
+void TDataTable::Reshape(int cols, int rows, const std::vector<int>& colFrom,
+                         const std::vector<int>& rowFrom) {
   std::vector<double> values;
   std::vector<uint8_t> states;
   std::vector<TColumnInfo> colInfo;
@@ -57,18 +60,19 @@ void TDataTable::Reshape(int cols, int rows, const std::vector<int>& colFrom, co
     colInfo.resize(static_cast<size_t>(cols));
     rowInfo.resize(static_cast<size_t>(rows));
     for (int c = 0; c < cols; ++c)
-      if (colFrom[static_cast<size_t>(c)] >= 0) colInfo[static_cast<size_t>(c)] = FColInfo[static_cast<size_t>(colFrom[static_cast<size_t>(c)])];
+      if (colFrom[c] >= 0) colInfo[c] = FColInfo[colFrom[c]];
     for (int r = 0; r < rows; ++r)
-      if (rowFrom[static_cast<size_t>(r)] >= 0) rowInfo[static_cast<size_t>(r)] = FRowInfo[static_cast<size_t>(rowFrom[static_cast<size_t>(r)])];
+      if (rowFrom[r] >= 0) rowInfo[r] = FRowInfo[rowFrom[r]];
   } catch (const std::exception&) {
-    throw EORVDStructError("Class TDataTable: cannot be resized to " + SizeText(cols, rows) + " (out of memory)");
+    throw EORVDStructError("Class TDataTable: cannot be resized to " + SizeText(cols, rows) +
+                           " (out of memory)");
   }
   const size_t oldCols = static_cast<size_t>(NrOfColumns());
   for (int r = 0; r < rows; ++r) {
-    int fr = rowFrom[static_cast<size_t>(r)];
+    int fr = rowFrom[r];
     if (fr < 0) continue;
     for (int c = 0; c < cols; ++c) {
-      int fc = colFrom[static_cast<size_t>(c)];
+      int fc = colFrom[c];
       if (fc < 0) continue;
       size_t to = static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
       size_t from = static_cast<size_t>(fr) * oldCols + static_cast<size_t>(fc);
@@ -89,26 +93,26 @@ namespace {
 
 // Source index (0-based) of each new index, -1 for a new one.
 std::vector<int> KeepMap(int count, int old) {
-  std::vector<int> m(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) m[static_cast<size_t>(i)] = i < old ? i : -1;
+  std::vector<int> m(count);
+  for (int i = 0; i < count; ++i) m[i] = i < old ? i : -1;
   return m;
 }
 
 std::vector<int> InsertMap(int old, int ix) {
-  std::vector<int> m(static_cast<size_t>(old) + 1);
-  for (int i = 0; i <= old; ++i) m[static_cast<size_t>(i)] = i < ix - 1 ? i : (i == ix - 1 ? -1 : i - 1);
+  std::vector<int> m(old + 1);
+  for (int i = 0; i <= old; ++i) m[i] = i < ix - 1 ? i : (i == ix - 1 ? -1 : i - 1);
   return m;
 }
 
 std::vector<int> RemoveMap(int old, int ix) {
-  std::vector<int> m(static_cast<size_t>(old) - 1);
-  for (int i = 0; i < old - 1; ++i) m[static_cast<size_t>(i)] = i < ix - 1 ? i : i + 1;
+  std::vector<int> m(old - 1);
+  for (int i = 0; i < old - 1; ++i) m[i] = i < ix - 1 ? i : i + 1;
   return m;
 }
 
 std::vector<int> MirrorMap(int count) {
-  std::vector<int> m(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) m[static_cast<size_t>(i)] = count - 1 - i;
+  std::vector<int> m(count);
+  for (int i = 0; i < count; ++i) m[i] = count - 1 - i;
   return m;
 }
 
@@ -144,7 +148,8 @@ void TDataTable::InsertRow(int ix) {
 void TDataTable::InsertColumn(int ix) {
   const int cols = NrOfColumns(), rows = NrOfRows();
   if (ix < 1 || ix > cols + 1) return;
-  if (!ValidSize(cols + 1, rows)) throw EORVDStructError("Class TDataTable: cannot insert a column");
+  if (!ValidSize(cols + 1, rows))
+    throw EORVDStructError("Class TDataTable: cannot insert a column");
   Reshape(cols + 1, rows, InsertMap(cols, ix), KeepMap(rows, rows));
   if (FOnResized) FOnResized(this, cols, cols + 1, rows);
 }
@@ -177,7 +182,7 @@ void TDataTable::MirrorColumns() {
   DataChanged();
 }
 
-// ---- TDataTable: sorting -------------------------------------------------------------------------
+// ---- TDataTable: sorting ------------------------------------------------------------------------
 
 void TDataTable::ExchangeCells(int c1, int r1, int c2, int r2) {
   size_t a = FValues.Index(c1, r1), b = FValues.Index(c2, r2);
@@ -188,8 +193,8 @@ void TDataTable::ExchangeCells(int c1, int r1, int c2, int r2) {
 // perm[i] is the index (0-based, counted from `first`) of the row or column that goes to place
 // first + i; low..high is the extent in the other direction. The permutation is carried out as a
 // series of exchanges, each of which is reported; the result is their number.
-int TDataTable::ApplyPermutation(uint8_t kind, const std::vector<int>& perm, int first, int low, int high,
-                                 bool headers) {
+int TDataTable::ApplyPermutation(uint8_t kind, const std::vector<int>& perm, int first, int low,
+                                 int high, bool headers) {
   const size_t n = perm.size();
   std::vector<int> at(n), pos(n);  // which original sits at a place, and where an original sits
   std::iota(at.begin(), at.end(), 0);
@@ -206,21 +211,21 @@ int TDataTable::ApplyPermutation(uint8_t kind, const std::vector<int>& perm, int
   int lastPercent = -1;
   for (size_t i = 0; i < n; ++i) {
     const int want = perm[i];
-    const auto j = static_cast<size_t>(pos[static_cast<size_t>(want)]);
+    const auto j = static_cast<size_t>(pos[want]);
     if (j == i) continue;
     const int a = first + static_cast<int>(i), b = first + static_cast<int>(j);
     if (kind == 1) {
       for (int r = low; r <= high; ++r) ExchangeCells(a, r, b, r);
-      if (headers) std::swap(FColInfo[static_cast<size_t>(a) - 1], FColInfo[static_cast<size_t>(b) - 1]);
+      if (headers) std::swap(FColInfo[a - 1], FColInfo[b - 1]);
     } else {
       for (int c = low; c <= high; ++c) ExchangeCells(c, a, c, b);
-      if (headers) std::swap(FRowInfo[static_cast<size_t>(a) - 1], FRowInfo[static_cast<size_t>(b) - 1]);
+      if (headers) std::swap(FRowInfo[a - 1], FRowInfo[b - 1]);
     }
     const int displaced = at[i];
     at[i] = want;
     at[j] = displaced;
-    pos[static_cast<size_t>(want)] = static_cast<int>(i);
-    pos[static_cast<size_t>(displaced)] = static_cast<int>(j);
+    pos[want] = static_cast<int>(i);
+    pos[displaced] = static_cast<int>(j);
     ++done;
     const uint64_t stamp = FShapeStamp;
     if (FOnSortExchange) FOnSortExchange(this, kind, a, b, low, high);
@@ -235,7 +240,8 @@ int TDataTable::ApplyPermutation(uint8_t kind, const std::vector<int>& perm, int
 
 // The order of the cells (c, r) for the indexes first..last of the sorted direction: numbers by
 // value, then the cells that are no number, each group in its former order.
-std::vector<int> TDataTable::SortPermutation(bool byRow, int fixed, int first, int last, bool ascending) const {
+std::vector<int> TDataTable::SortPermutation(bool byRow, int fixed, int first, int last,
+                                             bool ascending) const {
   struct TKey {
     bool Number;
     double Value;
@@ -250,8 +256,8 @@ std::vector<int> TDataTable::SortPermutation(bool byRow, int fixed, int first, i
   }
   std::iota(perm.begin(), perm.end(), 0);
   std::stable_sort(perm.begin(), perm.end(), [&](int x, int y) {
-    const TKey& a = keys[static_cast<size_t>(x)];
-    const TKey& b = keys[static_cast<size_t>(y)];
+    const TKey& a = keys[x];
+    const TKey& b = keys[y];
     if (a.Number != b.Number) return a.Number;
     if (!a.Number) return false;
     return ascending ? a.Value < b.Value : a.Value > b.Value;
@@ -259,8 +265,8 @@ std::vector<int> TDataTable::SortPermutation(bool byRow, int fixed, int first, i
   return perm;
 }
 
-void TDataTable::SortRows(int SortColIx, bool Ascending, int LowCol, int LowRow, int HighCol, int HighRow,
-                          bool IncludeHeaders) {
+void TDataTable::SortRows(int SortColIx, bool Ascending, int LowCol, int LowRow, int HighCol,
+                          int HighRow, bool IncludeHeaders) {
   if (!InsideCol(SortColIx)) return;
   LowCol = std::max(LowCol, 1);
   HighCol = std::min(HighCol, NrOfColumns());
@@ -273,8 +279,8 @@ void TDataTable::SortRows(int SortColIx, bool Ascending, int LowCol, int LowRow,
   if (IncludeHeaders) SetupChanged();
 }
 
-void TDataTable::SortCols(int SortRowIx, bool Ascending, int LowCol, int LowRow, int HighCol, int HighRow,
-                          bool IncludeHeaders) {
+void TDataTable::SortCols(int SortRowIx, bool Ascending, int LowCol, int LowRow, int HighCol,
+                          int HighRow, bool IncludeHeaders) {
   if (!InsideRow(SortRowIx)) return;
   LowCol = std::max(LowCol, 1);
   HighCol = std::min(HighCol, NrOfColumns());
@@ -287,7 +293,7 @@ void TDataTable::SortCols(int SortRowIx, bool Ascending, int LowCol, int LowRow,
   if (IncludeHeaders) SetupChanged();
 }
 
-// ---- TDataTable: cells ---------------------------------------------------------------------------
+// ---- TDataTable: cells --------------------------------------------------------------------------
 
 void TDataTable::SetElem(int ACol, int ARow, double Value) {
   if (!FValues.Inside(ACol, ARow)) return;
@@ -310,7 +316,8 @@ void TDataTable::SetCellState(int ACol, int ARow, uint8_t State) {
 }
 
 bool TDataTable::GetIsNumber(int ACol, int ARow) const {
-  return FValues.Inside(ACol, ARow) && (FStates[FValues.Index(ACol, ARow)] & (dtsNotANumber | dtsEmpty)) == 0;
+  return FValues.Inside(ACol, ARow) &&
+         (FStates[FValues.Index(ACol, ARow)] & (dtsNotANumber | dtsEmpty)) == 0;
 }
 
 void TDataTable::InvertCellStates(uint8_t StateMask) {
@@ -352,61 +359,62 @@ int TDataTable::FillMarkedCells(double Value, uint8_t StateMask) {
   return filled;
 }
 
-// ---- TDataTable: names, attributes, scale types ----------------------------------------------------
+// ---- TDataTable: names, attributes, scale types -------------------------------------------------
 
 std::string TDataTable::GetColName(int ACol) const {
-  return InsideCol(ACol) ? FColInfo[static_cast<size_t>(ACol) - 1].Name : std::string();
+  return InsideCol(ACol) ? FColInfo[ACol - 1].Name : std::string();
 }
 
 void TDataTable::SetColName(int ACol, std::string_view Name) {
   if (!InsideCol(ACol)) return;
   Name = Name.substr(0, MaxDTNameLength);
-  std::string& n = FColInfo[static_cast<size_t>(ACol) - 1].Name;
+  std::string& n = FColInfo[ACol - 1].Name;
   if (n == Name) return;
   n = Name;
   SetupChanged();
 }
 
 std::string TDataTable::GetRowName(int ARow) const {
-  return InsideRow(ARow) ? FRowInfo[static_cast<size_t>(ARow) - 1].Name : std::string();
+  return InsideRow(ARow) ? FRowInfo[ARow - 1].Name : std::string();
 }
 
 void TDataTable::SetRowName(int ARow, std::string_view Name) {
   if (!InsideRow(ARow)) return;
   Name = Name.substr(0, MaxDTNameLength);
-  std::string& n = FRowInfo[static_cast<size_t>(ARow) - 1].Name;
+  std::string& n = FRowInfo[ARow - 1].Name;
   if (n == Name) return;
   n = Name;
   SetupChanged();
 }
 
 uint8_t TDataTable::GetColAttrib(int ACol) const {
-  return InsideCol(ACol) ? FColInfo[static_cast<size_t>(ACol) - 1].Attrib : 0;
+  return InsideCol(ACol) ? FColInfo[ACol - 1].Attrib : 0;
 }
 
 void TDataTable::SetColAttrib(int ACol, uint8_t Value) {
-  if (!InsideCol(ACol) || FColInfo[static_cast<size_t>(ACol) - 1].Attrib == Value) return;
-  FColInfo[static_cast<size_t>(ACol) - 1].Attrib = Value;
+  if (!InsideCol(ACol) || FColInfo[ACol - 1].Attrib == Value) return;
+  FColInfo[ACol - 1].Attrib = Value;
   SetupChanged();
 }
 
 uint8_t TDataTable::GetRowAttrib(int ARow) const {
-  return InsideRow(ARow) ? FRowInfo[static_cast<size_t>(ARow) - 1].Attrib : 0;
+  return InsideRow(ARow) ? FRowInfo[ARow - 1].Attrib : 0;
 }
 
 void TDataTable::SetRowAttrib(int ARow, uint8_t Value) {
-  if (!InsideRow(ARow) || FRowInfo[static_cast<size_t>(ARow) - 1].Attrib == Value) return;
-  FRowInfo[static_cast<size_t>(ARow) - 1].Attrib = Value;
+  if (!InsideRow(ARow) || FRowInfo[ARow - 1].Attrib == Value) return;
+  FRowInfo[ARow - 1].Attrib = Value;
   SetupChanged();
 }
 
 int TDataTable::GetMScaleType(int ACol) const {
-  return InsideCol(ACol) ? FColInfo[static_cast<size_t>(ACol) - 1].ScaleType : 0;
+  return InsideCol(ACol) ? FColInfo[ACol - 1].ScaleType : 0;
 }
 
 void TDataTable::SetMScaleType(int ACol, int ScaleType) {
-  if (!InsideCol(ACol) || ScaleType < 0 || ScaleType >= static_cast<int>(MScaleTypeNames.size())) return;
-  uint8_t& t = FColInfo[static_cast<size_t>(ACol) - 1].ScaleType;
+  if (!InsideCol(ACol) || ScaleType < 0 || ScaleType >= static_cast<int>(MScaleTypeNames.size()))
+    return;
+  uint8_t& t = FColInfo[ACol - 1].ScaleType;
   if (t == ScaleType) return;
   t = static_cast<uint8_t>(ScaleType);
   SetupChanged();
@@ -414,19 +422,19 @@ void TDataTable::SetMScaleType(int ACol, int ScaleType) {
 
 std::string TDataTable::GetNominalID(int ACol, int n) const {
   if (!InsideCol(ACol) || n < 1 || n > MaxNominalIDs) return {};
-  const std::vector<std::string>& ids = FColInfo[static_cast<size_t>(ACol) - 1].IDs;
-  return ids.empty() ? std::string() : ids[static_cast<size_t>(n) - 1];
+  const std::vector<std::string>& ids = FColInfo[ACol - 1].IDs;
+  return ids.empty() ? std::string() : ids[n - 1];
 }
 
 void TDataTable::SetNominalID(int ACol, int n, std::string_view ID) {
   if (!InsideCol(ACol) || n < 1 || n > MaxNominalIDs) return;
   ID = ID.substr(0, MaxNominalIDLength);
-  std::vector<std::string>& ids = FColInfo[static_cast<size_t>(ACol) - 1].IDs;
+  std::vector<std::string>& ids = FColInfo[ACol - 1].IDs;
   if (ids.empty()) {
     if (ID.empty()) return;
     ids.resize(MaxNominalIDs);
   }
-  std::string& id = ids[static_cast<size_t>(n) - 1];
+  std::string& id = ids[n - 1];
   if (id == ID) return;
   id = ID;
   SetupChanged();
@@ -434,13 +442,14 @@ void TDataTable::SetNominalID(int ACol, int n, std::string_view ID) {
 
 int TDataTable::OrdinalOfNominalID(int ACol, std::string_view ID, bool IgnoreCase) const {
   if (!InsideCol(ACol) || ID.empty()) return 0;
-  const std::vector<std::string>& ids = FColInfo[static_cast<size_t>(ACol) - 1].IDs;
+  const std::vector<std::string>& ids = FColInfo[ACol - 1].IDs;
   for (size_t i = 0; i < ids.size(); ++i)
-    if (!ids[i].empty() && CompareShortStrings(ids[i], ID, IgnoreCase) == 0) return static_cast<int>(i) + 1;
+    if (!ids[i].empty() && CompareShortStrings(ids[i], ID, IgnoreCase) == 0)
+      return static_cast<int>(i) + 1;
   return 0;
 }
 
-// ---- TIntMatrix ----------------------------------------------------------------------------------
+// ---- TIntMatrix ---------------------------------------------------------------------------------
 
 void TIntMatrix::Resize(int NrColumns, int NrRows) {
   if (!ValidSize(NrColumns, NrRows))
@@ -479,16 +488,16 @@ void TIntMatrix::SetNRows(int NrRows) {
 
 void TIntMatrix::SetVal(int ACol, int ARow, int Value) {
   if (ACol >= 1 && ACol <= FCols && ARow >= 1 && ARow <= FRows)
-    FData[static_cast<size_t>(ARow - 1) * static_cast<size_t>(FCols) + static_cast<size_t>(ACol - 1)] = Value;
+    FData[size_t(ARow - 1) * FCols + (ACol - 1)] = Value;
 }
 
 int TIntMatrix::GetVal(int ACol, int ARow) const {
   if (ACol >= 1 && ACol <= FCols && ARow >= 1 && ARow <= FRows)
-    return FData[static_cast<size_t>(ARow - 1) * static_cast<size_t>(FCols) + static_cast<size_t>(ACol - 1)];
+    return FData[size_t(ARow - 1) * FCols + (ACol - 1)];
   return 0;
 }
 
-// ---- Numeric routines ----------------------------------------------------------------------------
+// ---- Numeric routines ---------------------------------------------------------------------------
 
 bool IsValidDecInt(std::string_view text) {
   // The runtime's conversion also takes "$", "0x" and "0X" for hexadecimal digits.

@@ -22,7 +22,8 @@ inline constexpr uint8_t dtsMarkB = 0x80;
 // Measurement-scale types of a data table column. Types 1 and 2 hold nominal identifiers: the
 // value n of a cell stands for the column's identifier n.
 enum TMScaleType { mstMetric, mstNominal, mstBinary, mstOrdinal };
-inline constexpr std::array<const char*, 4> MScaleTypeNames = {"metric", "nominal", "binary", "ordinal"};
+inline constexpr std::array<const char*, 4> MScaleTypeNames = {"metric", "nominal", "binary",
+                                                               "ordinal"};
 
 inline constexpr int MaxNominalIDs = 150;
 inline constexpr size_t MaxNominalIDLength = 10;
@@ -41,14 +42,15 @@ class TMatrix {
  private:
   friend class TDataTable;
   bool Inside(int c, int r) const { return c >= 1 && c <= FCols && r >= 1 && r <= FRows; }
-  size_t Index(int c, int r) const { return static_cast<size_t>(r - 1) * static_cast<size_t>(FCols) + static_cast<size_t>(c - 1); }
+  size_t Index(int c, int r) const { return size_t(r - 1) * FCols + (c - 1); }
   std::vector<double> FData;  // row by row
   int FCols = 0;
   int FRows = 0;
 };
 
 // OldCols is the column count before the change.
-using TResizedEvent = std::function<void(vcl::TObject* Sender, int OldCols, int NewCols, int NewRows)>;
+using TResizedEvent =
+    std::function<void(vcl::TObject* Sender, int OldCols, int NewCols, int NewRows)>;
 // Kind 1: columns Ix1 and Ix2 were exchanged within rows Low..High; kind 2: rows Ix1 and Ix2 within
 // columns Low..High.
 using TSortExchangeEvent =
@@ -61,7 +63,7 @@ using TSortExchangeEvent =
 // Indexes outside the table read as 0 (or "", false) and leave the table unchanged when written.
 // Names are short strings cut to 50 bytes, nominal identifiers to 10.
 //
-// Notifications, raised only when something changed:
+// Notifications, raised only when something changed (Clear raises both of its own always):
 //   OnResized      Resize, InsertRow/Column, RemoveRow/Column;
 //   OnDataChanged  values and states: SetElem, SetCellState, the marking operations,
 //                  FillMarkedCells, Clear, MirrorRows/Columns, SortRows/Cols;
@@ -85,8 +87,8 @@ class TDataTable : public vcl::TObject {
 
   // Keeps what remains; new cells are 0 with state 0, new names empty.
   void Resize(int NrColumns, int NrRows);
-  // Every value and state 0, names, attributes, scale types, identifiers and comment empty; the size
-  // stays.
+  // Every value and state 0; names, attributes, scale types, identifiers and comment empty; the
+  // size stays. Raises OnDataChanged and OnSetupChanged in every case.
   void Clear();
   // Insert before ix (1 to count + 1); remove ix (1 to count). Other indexes are ignored.
   void InsertRow(int ix);
@@ -169,10 +171,13 @@ class TDataTable : public vcl::TObject {
   bool InsideRow(int r) const { return r >= 1 && r <= NrOfRows(); }
   // Rebuilds the table in a new shape: new column c (row r, both 0-based) comes from colFrom[c]
   // (rowFrom[r]), or is new where that is -1. Allocates before it changes anything.
-  void Reshape(int cols, int rows, const std::vector<int>& colFrom, const std::vector<int>& rowFrom);
+  void Reshape(int cols, int rows, const std::vector<int>& colFrom,
+               const std::vector<int>& rowFrom);
   void ExchangeCells(int c1, int r1, int c2, int r2);
-  std::vector<int> SortPermutation(bool byRow, int fixed, int first, int last, bool ascending) const;
-  int ApplyPermutation(uint8_t kind, const std::vector<int>& perm, int first, int low, int high, bool headers);
+  std::vector<int> SortPermutation(bool byRow, int fixed, int first, int last,
+                                   bool ascending) const;
+  int ApplyPermutation(uint8_t kind, const std::vector<int>& perm, int first, int low, int high,
+                       bool headers);
   void DataChanged();
   void SetupChanged();
 

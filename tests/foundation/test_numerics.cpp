@@ -19,14 +19,17 @@ struct Recorder {
     t.SetOnSetupChanged([this, self](vcl::TObject* s) { self(s), log.push_back("setup"); });
     t.SetOnResized([this, self](vcl::TObject* s, int k, int n, int m) {
       self(s);
-      log.push_back("resized " + std::to_string(k) + " " + std::to_string(n) + " " + std::to_string(m));
+      log.push_back("resized " + std::to_string(k) + " " + std::to_string(n) + " " +
+                    std::to_string(m));
     });
     t.SetOnSortExchange([this, self](vcl::TObject* s, uint8_t kind, int a, int b, int lo, int hi) {
       self(s);
-      log.push_back("exchange " + std::to_string(kind) + " " + std::to_string(a) + " " + std::to_string(b) +
-                    " " + std::to_string(lo) + " " + std::to_string(hi));
+      log.push_back("exchange " + std::to_string(kind) + " " + std::to_string(a) + " " +
+                    std::to_string(b) + " " + std::to_string(lo) + " " + std::to_string(hi));
     });
-    t.SetOnPercentDone([this, self](vcl::TObject* s, int p) { self(s), log.push_back("percent " + std::to_string(p)); });
+    t.SetOnPercentDone([this, self](vcl::TObject* s, int p) {
+      self(s), log.push_back("percent " + std::to_string(p));
+    });
   }
   std::vector<std::string> Take() { return std::exchange(log, {}); }
 };
@@ -204,7 +207,8 @@ TEST(DataTable, CellStatesAndMarkings) {
     return s;
   };
   reset();
-  EXPECT_EQ((std::vector<bool>{t.GetIsNumber(1, 1), t.GetIsNumber(2, 1), t.GetIsNumber(3, 1), t.GetIsNumber(4, 1)}),
+  EXPECT_EQ((std::vector<bool>{t.GetIsNumber(1, 1), t.GetIsNumber(2, 1), t.GetIsNumber(3, 1),
+                               t.GetIsNumber(4, 1)}),
             (std::vector<bool>{true, false, false, true}));
   t.ExchangeMarkings();
   EXPECT_EQ(states(), (std::vector<int>{0, 0x82, 0x41, 0xC0}));
@@ -218,7 +222,8 @@ TEST(DataTable, CellStatesAndMarkings) {
   for (int c = 1; c <= 4; ++c) t.SetElem(c, 1, 5);
   EXPECT_EQ(t.FillMarkedCells(7.5, dtsMarkB), 2);
   EXPECT_EQ(RowValues(t, 1), (std::vector<double>{5, 5, 7.5, 7.5}));
-  EXPECT_EQ(states(), (std::vector<int>{0, 0x42, 0x80, 0xC0}));  // filled cells are numbers, marks stay
+  // Filled cells are numbers; their marks stay.
+  EXPECT_EQ(states(), (std::vector<int>{0, 0x42, 0x80, 0xC0}));
   EXPECT_EQ(t.FillMarkedCells(1, 0), 0);
 }
 
@@ -240,10 +245,25 @@ TEST(DataTable, NotificationsFireOnceAndOnlyOnChange) {
       {"unmark", [&] { t.UnmarkAllCells(); }, {"data"}},
       {"unmark nothing", [&] { t.UnmarkAllCells(); }, {}},
       {"fill marked, none", [&] { t.FillMarkedCells(1, dtsMarkA); }, {}},
-      {"names", [&] { t.SetColName(1, "x"); t.SetRowName(1, "R1"); }, {"setup"}},
-      {"attributes", [&] { t.SetColAttrib(1, 9); t.SetRowAttrib(1, 1); }, {"setup"}},
+      {"names",
+       [&] {
+         t.SetColName(1, "x");
+         t.SetRowName(1, "R1");
+       },
+       {"setup"}},
+      {"attributes",
+       [&] {
+         t.SetColAttrib(1, 9);
+         t.SetRowAttrib(1, 1);
+       },
+       {"setup"}},
       {"scale type", [&] { t.SetMScaleType(2, mstBinary); }, {"setup"}},
-      {"identifier", [&] { t.SetNominalID(2, 1, "no"); t.SetNominalID(2, 1, "no"); }, {"setup"}},
+      {"identifier",
+       [&] {
+         t.SetNominalID(2, 1, "no");
+         t.SetNominalID(2, 1, "no");
+       },
+       {"setup"}},
       {"comment", [&] { t.SetFComment("note"); }, {}},
       {"matrix fill", [&] { t.Matrix().Fill(3); }, {}},
       {"clear", [&] { t.Clear(); }, {"data", "setup"}},
@@ -278,9 +298,10 @@ TEST(DataTable, NamesAndNominalIdentifiers) {
     const char* id;
     bool ignoreCase;
     int expected;
-  } cases[] = {{"Red", false, 1}, {"red", false, 7}, {"RED", true, 1}, {"RED", false, 0},
-               {"violet-blu", true, 150}, {"", true, 0}, {"green", true, 0}};
-  for (const Case& c : cases) EXPECT_EQ(t.OrdinalOfNominalID(1, c.id, c.ignoreCase), c.expected) << c.id;
+  } cases[] = {{"Red", false, 1},         {"red", false, 7}, {"RED", true, 1},  {"RED", false, 0},
+               {"violet-blu", true, 150}, {"", true, 0},     {"green", true, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(t.OrdinalOfNominalID(1, c.id, c.ignoreCase), c.expected) << c.id;
   EXPECT_EQ(t.OrdinalOfNominalID(2, "Red", true), 0);
   t.SetNominalID(1, 1, "");
   EXPECT_EQ(t.OrdinalOfNominalID(1, "Red", true), 7);
@@ -312,7 +333,8 @@ TEST(DataTable, SortRowsIsStableKeepsNonNumbersLastAndReportsEachExchange) {
   EXPECT_EQ(log.back(), "setup");
   for (const std::string& line : log) {
     int kind, a, b, lo, hi;
-    if (std::sscanf(line.c_str(), "exchange %d %d %d %d %d", &kind, &a, &b, &lo, &hi) != 5) continue;
+    if (std::sscanf(line.c_str(), "exchange %d %d %d %d %d", &kind, &a, &b, &lo, &hi) != 5)
+      continue;
     EXPECT_EQ(kind, 2);
     EXPECT_EQ(lo, 1);
     EXPECT_EQ(hi, 2);
@@ -388,10 +410,10 @@ TEST(NumericRoutines, IsValidDecInt) {
   struct Case {
     const char* text;
     bool valid;
-  } cases[] = {{"0", true},          {"-17", true},         {"+42", true},      {"007", true},
+  } cases[] = {{"0", true},          {"-17", true},         {"+42", true},         {"007", true},
                {"2147483647", true}, {"-2147483648", true}, {"2147483648", false}, {"", false},
-               {"-", false},         {"+-1", false},        {" 5", true},       {"5 ", false},
-               {"1.0", false},       {"$1F", false},        {"0x1F", false},    {"1e3", false}};
+               {"-", false},         {"+-1", false},        {" 5", true},          {"5 ", false},
+               {"1.0", false},       {"$1F", false},        {"0x1F", false},       {"1e3", false}};
   for (const Case& c : cases) EXPECT_EQ(IsValidDecInt(c.text), c.valid) << "'" << c.text << "'";
 }
 
@@ -399,8 +421,16 @@ TEST(NumericRoutines, IntNegRoundsTowardMinusInfinity) {
   struct Case {
     double x;
     int expected;
-  } cases[] = {{2.7, 2},        {-2.3, -3},     {-3.0, -3},      {0.0, 0},         {-0.0, 0},
-               {-1e-12, -1},    {1e10, INT_MAX}, {-1e10, INT_MIN}, {NAN, 0},         {-INFINITY, INT_MIN},
+  } cases[] = {{2.7, 2},
+               {-2.3, -3},
+               {-3.0, -3},
+               {0.0, 0},
+               {-0.0, 0},
+               {-1e-12, -1},
+               {1e10, INT_MAX},
+               {-1e10, INT_MIN},
+               {NAN, 0},
+               {-INFINITY, INT_MIN},
                {std::log10(0.999999999 * 0.05), -2}};
   for (const Case& c : cases) EXPECT_EQ(IntNeg(c.x), c.expected) << c.x;
 }

@@ -44,7 +44,9 @@ TEST(StringArraySort, OrdersEmptyThenNumbersThenTextIgnoringCaseThenBytes) {
   };
   const Case cases[] = {
       // Numbers by value, whatever their notation; blanks around a number do not matter.
-      {{"10", "9", "-2.5", "1e2", "3,5", " 12 ", "+4"}, true, {"-2.5", "3,5", "+4", "9", "10", " 12 ", "1e2"}},
+      {{"10", "9", "-2.5", "1e2", "3,5", " 12 ", "+4"},
+       true,
+       {"-2.5", "3,5", "+4", "9", "10", " 12 ", "1e2"}},
       // "10" < "1a" < "9" as text, 9 < 10 as numbers: numbers form their own group before text.
       {{"1a", "10", "9", "", "b"}, true, {"", "9", "10", "1a", "b"}},
       {{"1a", "10", "9", "", "b"}, false, {"b", "1a", "10", "9", ""}},
@@ -61,7 +63,8 @@ TEST(StringArraySort, OrdersEmptyThenNumbersThenTextIgnoringCaseThenBytes) {
     TStringArray a;
     FillColumn(a, c.cells);
     a.Sort(1, -1, c.ascending);
-    EXPECT_EQ(Column(a, 1), c.expected) << "ascending " << c.ascending << ", first cell " << c.cells[0];
+    EXPECT_EQ(Column(a, 1), c.expected)
+        << "ascending " << c.ascending << ", first cell " << c.cells[0];
   }
 }
 
@@ -184,9 +187,8 @@ TEST(StringArraySort, BeforeSortExchangeSuppliesTheKeys) {
   EXPECT_EQ(a.GetString(1, 1), "15.06.2019");
 
   // A handler that raises leaves the order as it was.
-  a.SetOnBeforeSortExchange([](vcl::TObject*, const std::string&, std::string&) {
-    throw EORVError("stop");
-  });
+  a.SetOnBeforeSortExchange(
+      [](vcl::TObject*, const std::string&, std::string&) { throw EORVError("stop"); });
   EXPECT_THROW(a.Sort(1, -1, false), EORVError);
   EXPECT_EQ(Column(a, 0), (std::vector<std::string>{"3", "2", "4", "1"}));
 }
@@ -211,8 +213,13 @@ TEST(StringArraySort, AHandlerThatChangesTheArrayEndsTheSort) {
       auto change = [&] {
         if (!done) done = true, changes[k](a);
       };
-      if (viaProgress) a.SetOnPercentDone([&](vcl::TObject*, int p) { if (p >= 50) change(); });
-      else a.SetOnBeforeSortExchange([&](vcl::TObject*, const std::string&, std::string&) { change(); });
+      if (viaProgress)
+        a.SetOnPercentDone([&](vcl::TObject*, int p) {
+          if (p >= 50) change();
+        });
+      else
+        a.SetOnBeforeSortExchange(
+            [&](vcl::TObject*, const std::string&, std::string&) { change(); });
       EXPECT_THROW(a.Sort(1, 0, true), EORVDStructError) << k << " " << viaProgress;
       if (a.NrOfRows() == 300) {
         EXPECT_EQ(Order(a), before) << k << " " << viaProgress;
@@ -320,13 +327,15 @@ TEST(StringArray, RewritingCellsReclaimsTheirSpace) {
   TStringArray a;
   a.Resize(2, 100);
   auto text = [](int round, int r, int c) {
-    return std::string(static_cast<size_t>(100 + (round * 7 + r) % 156), static_cast<char>('a' + (round + c) % 26));
+    return std::string(static_cast<size_t>(100 + (round * 7 + r) % 156),
+                       static_cast<char>('a' + (round + c) % 26));
   };
   for (int round = 0; round < 50; ++round) {
     for (int r = 1; r <= 100; ++r)
       for (int c = 1; c <= 2; ++c) a.SetString(c, r, text(round, r, c));
     for (int r = 1; r <= 100; ++r)
-      for (int c = 1; c <= 2; ++c) ASSERT_EQ(a.GetString(c, r), text(round, r, c)) << round << ": " << c << "," << r;
+      for (int c = 1; c <= 2; ++c)
+        ASSERT_EQ(a.GetString(c, r), text(round, r, c)) << round << ": " << c << "," << r;
   }
   EXPECT_LT(a.MemoryUsed(), 600u * 1024);
   a.Clear();
@@ -350,8 +359,18 @@ TEST(StringArray, ChangeNotificationFollowsCellChangesOnly) {
       {"write", [&] { a.SetString(1, 1, "x"); }, 1},
       {"same value", [&] { a.SetString(1, 1, "x"); }, 0},
       {"outside", [&] { a.SetString(5, 1, "x"); }, 0},
-      {"attributes", [&] { a.SetRowAttrib(1, 1); a.SetColAttrib(1, 1); }, 0},
-      {"sort", [&] { a.Sort(1, -1, false); a.UnSort(); }, 0},
+      {"attributes",
+       [&] {
+         a.SetRowAttrib(1, 1);
+         a.SetColAttrib(1, 1);
+       },
+       0},
+      {"sort",
+       [&] {
+         a.Sort(1, -1, false);
+         a.UnSort();
+       },
+       0},
       {"same size", [&] { a.Resize(2, 2); }, 0},
       {"resize", [&] { a.Resize(2, 3); }, 1},
       {"insert", [&] { a.InsertRow(1); }, 1},
@@ -503,11 +522,12 @@ struct Model {
 };
 
 std::string RandomCell(std::mt19937& rng) {
-  static const char* pieces[] = {"", "a", "A", "b", "B", "\xE4", "\xC4", "1", "10", "9", "-3", "2,5",
-                                 " 7 ", "1e3", "x1", ".", "1.", "e5"};
+  static const char* pieces[] = {"",  "a",  "A",   "b",   "B",   "\xE4", "\xC4", "1",  "10",
+                                 "9", "-3", "2,5", " 7 ", "1e3", "x1",   ".",    "1.", "e5"};
   switch (rng() % 4) {
     case 0: return std::string(rng() % 256, static_cast<char>('a' + rng() % 3));
-    case 1: return std::string(pieces[rng() % std::size(pieces)]) + pieces[rng() % std::size(pieces)];
+    case 1:
+      return std::string(pieces[rng() % std::size(pieces)]) + pieces[rng() % std::size(pieces)];
     default: return pieces[rng() % std::size(pieces)];
   }
 }
@@ -537,7 +557,8 @@ TEST(StringArraySort, LargeSortsMatchTheReferenceOrder) {
         a.SetString(c, r, v);
         m.rows[static_cast<size_t>(r) - 1][static_cast<size_t>(c)] = v;
       }
-    for (auto [col, sec, asc] : {std::tuple{1, -1, true}, {1, 2, true}, {1, 2, false}, {2, 1, false}}) {
+    for (auto [col, sec, asc] :
+         {std::tuple{1, -1, true}, {1, 2, true}, {1, 2, false}, {2, 1, false}}) {
       a.Sort(col, sec, asc);
       m.Sort(col, sec, asc);
       for (int i = 1; i <= rows; ++i)
@@ -605,7 +626,8 @@ TEST(StringArray, MatchesAPlainModelUnderRandomOperations) {
             int c = static_cast<int>(rng() % static_cast<unsigned>(m.cols + 1));
             std::string v = RandomCell(rng);
             a.SetString(c, r, v);
-            m.rows[static_cast<size_t>(m.order[static_cast<size_t>(r) - 1])][static_cast<size_t>(c)] = v;
+            m.rows[static_cast<size_t>(m.order[static_cast<size_t>(r) - 1])]
+                  [static_cast<size_t>(c)] = v;
           }
       }
       ASSERT_EQ(a.NrOfRows(), m.Rows()) << "step " << step;

@@ -1,6 +1,5 @@
 // The base package's string helpers, name tables and colour table.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <cmath>
@@ -20,8 +19,8 @@ TEST(StringHelpers, LeftStringPadsOrCuts) {
     const char* s;
     int n;
     const char* expected;
-  } cases[] = {{"ab", 4, "ab  "}, {"abcdef", 3, "abc"}, {"abc", 3, "abc"}, {"", 2, "  "},
-               {"abc", 0, ""},    {"abc", -2, ""}};
+  } cases[] = {{"ab", 4, "ab  "}, {"abcdef", 3, "abc"}, {"abc", 3, "abc"},
+               {"", 2, "  "},     {"abc", 0, ""},       {"abc", -2, ""}};
   for (const Case& c : cases) EXPECT_EQ(LeftString(c.s, c.n), c.expected) << c.s << ", " << c.n;
 }
 
@@ -35,7 +34,7 @@ TEST(StringHelpers, TrailingAndLeadingCharacters) {
   EXPECT_EQ(StripTrailingChars('0', "0012030"), "001203");
   EXPECT_EQ(StripLeadingChars('x', "xxx"), "");
   EXPECT_EQ(StripTrailingChars('x', ""), "");
-  EXPECT_EQ(RemoveControlChars(std::string("a\tb\r\nc\x7f" "d\x01\xe4", 10)), "abcd\xe4");
+  EXPECT_EQ(RemoveControlChars("a\tb\r\nc\177d\001\xe4"), "abcd\xe4");
   EXPECT_EQ(ReplaceCharInString("1,5;2,5", ',', '.'), "1.5;2.5");
 }
 
@@ -55,8 +54,8 @@ TEST(StringHelpers, NumberedPosFindsTheNthOccurrence) {
       {"ab", "abABab", 1, 2, true, 3},
       {"aa", "aaaa", 1, 2, false, 3},  // occurrences do not overlap
       {"aa", "aaaa", 1, 3, false, 0},
-      {"a", "abc", 0, 1, false, 1},   // a start below 1 counts as 1
-      {"a", "abc", 9, 1, false, 0},   // beyond the end
+      {"a", "abc", 0, 1, false, 1},  // a start below 1 counts as 1
+      {"a", "abc", 9, 1, false, 0},  // beyond the end
       {"", "abc", 1, 1, false, 0},
       {"a", "abc", 1, 0, false, 0},
       {"\xe4", "X\xc4", 1, 1, true, 2},  // ANSI letters fold too
@@ -92,13 +91,22 @@ TEST(StringHelpers, StrffWritesFixedPointWithAPoint) {
     int width, decimals;
     const char* expected;
   } cases[] = {
-      {7, 1, 3, "7.000"},      {3.14159, 8, 2, "    3.14"}, {-2.5, 1, 0, "-2"},
-      {2.5, 1, 0, "2"},        {3.5, 1, 0, "4"},           {0.125, 1, 2, "0.12"},
-      {-0.001, 1, 2, "0.00"},  {1234.5, 3, 1, "1234.5"},  {1e20, 1, 0, "100000000000000000000"},
-      {1.5, 1, -3, "2"},       {NAN, 5, 2, "  NAN"},       {-INFINITY, 1, 2, "-INF"},
+      {7, 1, 3, "7.000"},
+      {3.14159, 8, 2, "    3.14"},
+      {-2.5, 1, 0, "-2"},
+      {2.5, 1, 0, "2"},
+      {3.5, 1, 0, "4"},
+      {0.125, 1, 2, "0.12"},
+      {-0.001, 1, 2, "0.00"},
+      {1234.5, 3, 1, "1234.5"},
+      {1e20, 1, 0, "100000000000000000000"},
+      {1.5, 1, -3, "2"},
+      {NAN, 5, 2, "  NAN"},
+      {-INFINITY, 1, 2, "-INF"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(strff(c.v, c.width, c.decimals), c.expected) << c.v << " " << c.width << " " << c.decimals;
+    EXPECT_EQ(strff(c.v, c.width, c.decimals), c.expected)
+        << c.v << " " << c.width << " " << c.decimals;
 }
 
 namespace {
@@ -128,7 +136,7 @@ std::string ReadAll(vcl::TStream& s, int maxLength = 0) {
   std::string r;
   for (int guard = 0; guard < 2000; ++guard) {
     bool end = false;
-    r += ReadLnStream(s, end, maxLength);
+    r += ReadLnStream(&s, end, maxLength);
     if (end) return r;
     r += "|";
   }
@@ -144,9 +152,9 @@ TEST(StringHelpers, ReadLnStreamSplitsAtCrLfAndCrLf) {
     std::string expected;
   } cases[] = {
       {"a\nb\rc\r\nd", "a|b|c|d"},
-      {"a\n", "a"},           // nothing after the last line end
-      {"a\n\n", "a|"},       // one empty line follows
-      {"a\n\rb", "a||b"},    // LF CR is two line ends
+      {"a\n", "a"},        // nothing after the last line end
+      {"a\n\n", "a|"},     // one empty line follows
+      {"a\n\rb", "a||b"},  // LF CR is two line ends
       {"", ""},
       {"\r\n", ""},
       {"last line without end", "last line without end"},
@@ -168,13 +176,14 @@ TEST(StringHelpers, ReadLnStreamLeavesTheStreamAfterTheLineAndCutsLongLines) {
   vcl::TStringStream s("skip\r\nabcdefgh\r\nnext");
   s.SetPosition(6);  // starts where the stream stands
   bool end = true;
-  EXPECT_EQ(ReadLnStream(s, end, 3), "abc");  // the rest of the long line is skipped
+  EXPECT_EQ(ReadLnStream(&s, end, 3), "abc");  // the rest of the long line is skipped
   EXPECT_FALSE(end);
   EXPECT_EQ(s.Position(), 16);
-  EXPECT_EQ(ReadLnStream(s, end, 0), "next");
+  EXPECT_EQ(ReadLnStream(&s, end, 0), "next");
   EXPECT_TRUE(end);
-  EXPECT_EQ(ReadLnStream(s, end, 0), "");  // already used up
+  EXPECT_EQ(ReadLnStream(&s, end, 0), "");  // already used up
   EXPECT_TRUE(end);
+  EXPECT_THROW(ReadLnStream(nullptr, end, 0), EORVError);
 }
 
 TEST(StringHelpers, DirExistsLooksAtTheMappedDrive) {
@@ -257,12 +266,13 @@ TEST(NameTables, FourLanguagesWithEnglishForOthers) {
 }
 
 TEST(PredefinedColors, HoldsVgaExtraAndSystemColours) {
-  EXPECT_EQ(PredefinedColors(1), 0x000000u);       // black
-  EXPECT_EQ(PredefinedColors(5), 0x800000u);       // navy
-  EXPECT_EQ(PredefinedColors(16), 0xFFFFFFu);      // white
-  EXPECT_EQ(PredefinedColors(17), 0xC0DCC0u);      // money green
-  EXPECT_EQ(PredefinedColors(20), 0xA4A0A0u);      // medium gray
-  for (int i = 21; i <= 45; ++i) EXPECT_EQ(PredefinedColors(i), 0xFF000000u + (i - 21)) << i;  // 0..24
+  EXPECT_EQ(PredefinedColors(1), 0x000000u);   // black
+  EXPECT_EQ(PredefinedColors(5), 0x800000u);   // navy
+  EXPECT_EQ(PredefinedColors(16), 0xFFFFFFu);  // white
+  EXPECT_EQ(PredefinedColors(17), 0xC0DCC0u);  // money green
+  EXPECT_EQ(PredefinedColors(20), 0xA4A0A0u);  // medium gray
+  for (int i = 21; i <= 45; ++i)
+    EXPECT_EQ(PredefinedColors(i), 0xFF000000u + (i - 21)) << i;  // 0..24
   EXPECT_EQ(PredefinedColors(36), vcl::clBtnFace);
   EXPECT_EQ(PredefinedColors(46), vcl::clGradientActiveCaption);
   EXPECT_EQ(PredefinedColors(47), vcl::clGradientInactiveCaption);
@@ -285,7 +295,8 @@ TEST(PredefinedColors, MeanColorAveragesChannelsOfResolvedColours) {
   }
   // System colours count with their current value, and the result is a plain colour.
   const uint32_t face = vcl::ColorToRGB(vcl::clBtnFace);
-  const uint32_t expected = (((face & 0xFF) + 0xFF) / 2) | ((((face >> 8) & 0xFF) + 0xFF) / 2) << 8 |
+  const uint32_t expected = (((face & 0xFF) + 0xFF) / 2) |
+                            ((((face >> 8) & 0xFF) + 0xFF) / 2) << 8 |
                             ((((face >> 16) & 0xFF) + 0xFF) / 2) << 16;
   EXPECT_EQ(MeanColor(vcl::clBtnFace, vcl::clWhite), expected);
   EXPECT_EQ(MeanColor(vcl::clBtnFace, vcl::clWhite) >> 24, 0u);
@@ -302,9 +313,10 @@ TEST(Enumerations, OrdinalsAndHelpers) {
   struct Case {
     TLogicOp op;
     bool results[4];  // for (a, b) = (F,F), (F,T), (T,F), (T,T)
-  } cases[] = {{loNone, {false, false, true, true}},   {loAnd, {false, false, false, true}},
-               {loOr, {false, true, true, true}},      {loXor, {false, true, true, false}},
+  } cases[] = {{loNone, {false, false, true, true}},    {loAnd, {false, false, false, true}},
+               {loOr, {false, true, true, true}},       {loXor, {false, true, true, false}},
                {loAndNot, {false, false, true, false}}, {loReplace, {false, true, false, true}}};
   for (const Case& c : cases)
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(ApplyLogicOp(c.op, k & 2, k & 1), c.results[k]) << c.op << " " << k;
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(ApplyLogicOp(c.op, k & 2, k & 1), c.results[k]) << c.op << " " << k;
 }
