@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 #include "foundation/orv_core.h"
@@ -28,8 +28,17 @@ std::string CellText(std::mt19937& rng, int col, int row) {
     case 1: return std::to_string(rng() % 100000);
     case 2: return std::string(words[rng() % 14]) + words[rng() % 14];
     case 3: return std::to_string(rng() % 100000) + "." + std::to_string(10 + rng() % 90);
-    default: return std::string(words[rng() % 14]).substr(0, 1 + rng() % 5) + std::to_string(rng() % 1000);
+    default:
+      return std::string(words[rng() % 14]).substr(0, 1 + rng() % 5) + std::to_string(rng() % 1000);
   }
+}
+
+// Both sides of a ratio are timed in CPU time of this thread, so that other processes on the
+// machine do not tilt it.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 long ResidentBytes() {
@@ -86,7 +95,8 @@ double Parse(const std::string& s) {
 // Sorts by `col` with `sec` as secondary column and compares the time with std::stable_sort of
 // the same keys, already parsed, with plain comparisons.
 template <class Key>
-void SortAgainstStableSort(benchmark::State& state, int col, int sec, std::vector<std::string>& texts) {
+void SortAgainstStableSort(benchmark::State& state, int col, int sec,
+                           std::vector<std::string>& texts) {
   orv::TStringArray& a = Shared();
   std::vector<Key> keys(kRows);
   texts.resize(kRows);
@@ -98,25 +108,26 @@ void SortAgainstStableSort(benchmark::State& state, int col, int sec, std::vecto
     else keys[r - 1] = Key{texts[r - 1], num};
   }
   auto less = [](const Key& x, const Key& y) {
-    if constexpr (std::is_same_v<Key, TNumTextKey>) return x.Num < y.Num || (x.Num == y.Num && x.Text < y.Text);
+    if constexpr (std::is_same_v<Key, TNumTextKey>)
+      return x.Num < y.Num || (x.Num == y.Num && x.Text < y.Text);
     else return x.Text < y.Text || (x.Text == y.Text && x.Num < y.Num);
   };
   double ours = 0, base = 0;
   std::vector<Key> work;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = ThreadSeconds();
     a.Sort(col, sec, true);
-    auto t1 = std::chrono::steady_clock::now();
+    double t1 = ThreadSeconds();
     work = keys;
-    auto t2 = std::chrono::steady_clock::now();
+    double t2 = ThreadSeconds();
     std::stable_sort(work.begin(), work.end(), less);
-    auto t3 = std::chrono::steady_clock::now();
-    double d = std::chrono::duration<double>(t1 - t0).count();
-    ours += d;
-    base += std::chrono::duration<double>(t3 - t2).count();
-    state.SetIterationTime(d);
+    double t3 = ThreadSeconds();
+    ours += t1 - t0;
+    base += t3 - t2;
+    state.SetIterationTime(t1 - t0);
     a.UnSort();
   }
+  state.counters["sort_ms"] = ours * 1000 / static_cast<double>(state.iterations());
   state.counters["stable_sort_ms"] = base * 1000 / static_cast<double>(state.iterations());
   state.counters["ratio"] = ours / base;
 }
@@ -140,17 +151,17 @@ void BM_UnSortAndCommit(benchmark::State& state) {
     state.PauseTiming();
     a.Sort(3, -1, false);
     state.ResumeTiming();
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = ThreadSeconds();
     a.UnSort();
-    auto t1 = std::chrono::steady_clock::now();
+    double t1 = ThreadSeconds();
     state.PauseTiming();
     a.Sort(3, -1, false);
     state.ResumeTiming();
-    auto t2 = std::chrono::steady_clock::now();
+    double t2 = ThreadSeconds();
     a.CommitSorting();
-    auto t3 = std::chrono::steady_clock::now();
-    unsort += std::chrono::duration<double>(t1 - t0).count();
-    commit += std::chrono::duration<double>(t3 - t2).count();
+    double t3 = ThreadSeconds();
+    unsort += t1 - t0;
+    commit += t3 - t2;
   }
   state.counters["unsort_ms"] = unsort * 1000 / static_cast<double>(state.iterations());
   state.counters["commit_ms"] = commit * 1000 / static_cast<double>(state.iterations());

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "foundation/orv_core_detail.h"
+#include "vcl/graphics.h"
 
 namespace orv {
 
@@ -28,17 +29,17 @@ bool ApplyLogicOp(TLogicOp op, bool a, bool b) {
 
 namespace {
 
-constexpr std::array<uint32_t, NumPredefinedColors> kPredefinedColors = {
-    // VGA
-    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
-    0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
-    // money green, sky blue, cream, medium gray
-    0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0,
-    // system colours 0..24, 27, 28
-    0xFF000000, 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006,
-    0xFF000007, 0xFF000008, 0xFF000009, 0xFF00000A, 0xFF00000B, 0xFF00000C, 0xFF00000D,
-    0xFF00000E, 0xFF00000F, 0xFF000010, 0xFF000011, 0xFF000012, 0xFF000013, 0xFF000014,
-    0xFF000015, 0xFF000016, 0xFF000017, 0xFF000018, 0xFF00001B, 0xFF00001C};
+using namespace vcl;
+
+constexpr std::array<TColor, NumPredefinedColors> kPredefinedColors = {
+    clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clGray,
+    clSilver, clRed, clLime, clYellow, clBlue, clFuchsia, clAqua, clWhite,
+    clMoneyGreen, clSkyBlue, clCream, clMedGray,
+    clScrollBar, clBackground, clActiveCaption, clInactiveCaption, clMenu, clWindow,
+    clWindowFrame, clMenuText, clWindowText, clCaptionText, clActiveBorder, clInactiveBorder,
+    clAppWorkSpace, clHighlight, clHighlightText, clBtnFace, clBtnShadow, clGrayText,
+    clBtnText, clInactiveCaptionText, clBtnHighlight, cl3DDkShadow, cl3DLight, clInfoText,
+    clInfoBk, clGradientActiveCaption, clGradientInactiveCaption};
 
 // Row 0 holds the English names, which also serve languages outside 1..4.
 const std::array<std::array<std::string, 7>, 4> kWeekDayShort = {{
@@ -94,8 +95,16 @@ namespace detail {
 const std::array<uint8_t, 256> kAnsiFold = MakeFoldTable();
 }  // namespace detail
 
-uint32_t PredefinedColors(int i) {
-  return i >= 1 && i <= NumPredefinedColors ? kPredefinedColors[i - 1] : 0;
+vcl::TColor PredefinedColors(int i) {
+  return i >= 1 && i <= NumPredefinedColors ? kPredefinedColors[i - 1] : vcl::clBlack;
+}
+
+vcl::TColor MeanColor(vcl::TColor c1, vcl::TColor c2) {
+  const vcl::TColor a = vcl::ColorToRGB(c1), b = vcl::ColorToRGB(c2);
+  vcl::TColor mean = 0;
+  for (int shift = 0; shift < 24; shift += 8)
+    mean |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF)) / 2) << shift;
+  return mean;
 }
 
 const std::string& WeekDayShort(TLanguage lang, int day) {

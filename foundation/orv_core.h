@@ -20,7 +20,7 @@ namespace orv {
 //   2. exceptions, arrays, events      5. TStringArray
 //   3. colour and name tables          6. TBitFld
 
-// ---- 1. Enumerations and constants ---------------------------------------------------------------
+// ---- 1. Enumerations and constants --------------------------------------------------------------
 
 enum TColorScheme { colsFixed, colsSystem };
 enum TFrameStyle { frmNone, frmSingle, frmSunken, frmRaised, frmRidge, frmGroove };
@@ -51,7 +51,7 @@ inline constexpr double uc_MaxDouble = std::numeric_limits<double>::max();
 inline constexpr double uc_MaxReal = 1.7e308;
 inline constexpr double uc_ln10 = 2.30258509299404568402;
 
-// ---- 2. Exceptions, arrays and events ------------------------------------------------------------
+// ---- 2. Exceptions, arrays and events -----------------------------------------------------------
 
 // The base of every exception the components raise.
 class EORVError : public vcl::Exception {
@@ -74,11 +74,11 @@ using TBeforeSortExchgEvent =
     std::function<void(vcl::TObject* Sender, const std::string& s, std::string& s2)>;
 using TOnPercentDoneEvent = std::function<void(vcl::TObject* Sender, int Percent)>;
 
-// ---- 3. Colour and name tables -------------------------------------------------------------------
+// ---- 3. Colour and name tables ------------------------------------------------------------------
 
-// Colours are TColor values: 0x00BBGGRR, or 0xFF0000nn for system colour nn.
+// Colours are TColor values (uint32_t): 0x00BBGGRR, or 0xFF0000nn for system colour nn.
 //
-// PredefinedColors(i), i from 1 to 47 (0 outside):
+// PredefinedColors(i), i from 1 to 47 (clBlack outside):
 //    1..16  the VGA colours in the order black, maroon, green, olive, navy, purple, teal, gray,
 //           silver, red, lime, yellow, blue, fuchsia, aqua, white;
 //   17..20  money green, sky blue, cream, medium gray;
@@ -87,8 +87,8 @@ using TOnPercentDoneEvent = std::function<void(vcl::TObject* Sender, int Percent
 inline constexpr int NumPredefinedColors = 47;
 uint32_t PredefinedColors(int i);
 
-// The mean of two colours, channel by channel (the sum halved, truncated). System colours are
-// resolved to their RGB value first; the result is a plain colour.
+// The mean of two colours, channel by channel (the sum halved, truncated). Both are resolved by
+// ColorToRGB first, so system colours count with their current value; the result is a plain colour.
 uint32_t MeanColor(uint32_t c1, uint32_t c2);
 
 // Name tables of the four languages, UTF-8 text. WeekDayShort takes the day from 0 (Monday) to 6
@@ -97,7 +97,7 @@ const std::string& WeekDayShort(TLanguage lang, int day);
 const std::string& MonthLong(TLanguage lang, int month);
 const std::string& MonthShort(TLanguage lang, int month);
 
-// ---- 4. String helpers ---------------------------------------------------------------------------
+// ---- 4. String helpers --------------------------------------------------------------------------
 // These count bytes: they are meant for short strings, where a byte is a character.
 
 // s left-aligned in a field of n characters: padded with blanks or cut to n. n <= 0 gives "".
@@ -130,8 +130,9 @@ std::string strff(double value, int width, int decimals);
 // The next line of Stream, from its current position: the bytes up to a CR, an LF or a CR LF, which
 // are consumed but not returned. EndOfStream becomes true when nothing is left after the line (also
 // when the stream was used up before the call; the result is then ""). MaxLength > 0 keeps at most
-// that many bytes of a longer line and skips the rest of it; 0 keeps the whole line.
-std::string ReadLnStream(vcl::TStream& Stream, bool& EndOfStream, int MaxLength);
+// that many bytes of a longer line and skips the rest of it; 0 keeps the whole line. A null Stream
+// raises EORVError.
+std::string ReadLnStream(vcl::TStream* Stream, bool& EndOfStream, int MaxLength);
 
 // A password of `length` letters and digits (at most 255) drawn from the operating system's random
 // source.
@@ -147,21 +148,22 @@ std::string ParentDir(std::string_view path);
 // when IgnoreCase is set: < 0, 0 or > 0.
 int CompareShortStrings(std::string_view a, std::string_view b, bool IgnoreCase);
 
-// ---- 5. TStringArray -----------------------------------------------------------------------------
+// ---- 5. TStringArray ----------------------------------------------------------------------------
 
 // A table of short strings (bytes of the ANSI code page, at most 255 per cell): columns 0..n and
 // rows 1..m, an attribute byte per row and per column, and a sort permutation.
 //
 // Storage. Each column keeps one text arena of length-prefixed byte strings and one 32-bit offset
 // per stored row; an empty cell has offset 0 and costs only its offset. A write that fits in the
-// cell's old bytes reuses them, otherwise it appends; a column whose unused bytes exceed both 64 KiB
-// and half of its arena is compacted. A million rows of ten 8-byte cells take about 150 MB.
-// Row capacity grows in multiples of AllocRowsBy (initially 10), and at least by half of the current
-// capacity, so adding rows one at a time stays linear.
+// cell's old bytes reuses them, otherwise it appends; a column whose unused bytes exceed both
+// 64 KiB and half of its arena is compacted. A cell costs its offset, a length byte and its text: a
+// million rows of ten cells of about 6 bytes measure 13.4 bytes per cell (134 MB).
+// Row capacity grows in multiples of AllocRowsBy (initially 10), and at least by half of the
+// current capacity, so adding rows one at a time stays linear.
 //
 // Order. Rows are addressed by their place in the current order. The sort permutation maps a place
-// to a stored row; GetSortOrder(i) reads and SetSortOrder(i, v) writes it (1-based). Sort builds it,
-// UnSort restores the stored order, CommitSorting makes the current order the stored one. Since
+// to a stored row; GetSortOrder(i) reads and SetSortOrder(i, v) writes it (1-based). Sort builds
+// it, UnSort restores the stored order, CommitSorting makes the current order the stored one. Since
 // sorting only changes the permutation, row attributes and column 0 travel with their rows.
 // SetSortOrder accepts any stored row, so a permutation can be copied entry by entry; an order
 // that is no permutation when an operation needs one (InsertRow, RemoveRow, Resize, CommitSorting)
@@ -178,15 +180,17 @@ int CompareShortStrings(std::string_view a, std::string_view b, bool IgnoreCase)
 //   - the sort is stable: rows that compare equal keep their stored order, in both directions.
 //   Before sorting, OnBeforeSortExchange is raised once for each stored row (1 to m) and each sort
 //   column (Col, then ColSec), with the cell text as s and as s2; the key the sort uses is what s2
-//   holds afterwards, cut to 255 bytes like a cell. OnPercentDone reports the share of keys prepared (0 to 90) and 100 at the end.
+//   holds afterwards, cut to 255 bytes like a cell. OnPercentDone reports the share of keys
+//   prepared (0 to 90), and 100 when the order is in place.
 //
 // Notifications: OnChange is raised when cells change (a write of a different value, Clear, Resize
 // to another size, InsertRow, RemoveRow); order and attribute changes do not raise it.
 //
 // Failures: Resize and the row operations raise EORVDStructError and leave the array unchanged when
 // the size is invalid (negative, or more than 2^31 cells) or the memory cannot be had; a write
-// raises it when its column's arena cannot grow. Cells and rows outside the array read as empty or
-// 0 and are ignored when written.
+// raises it when its column's arena cannot grow. Sort raises it, keeping the former order, when a
+// handler it calls changes cells or rows. Cells and rows outside the array read as empty or 0 and
+// are ignored when written.
 class TStringArray : public vcl::TObject {
  public:
   TStringArray();
@@ -254,12 +258,14 @@ class TStringArray : public vcl::TObject {
   void ReserveRows(int rows);
   void RepairOrder();
   void Changed();
+  void CheckUnchanged(uint64_t stamp) const;
 
   std::vector<TColumnStore> FCols;
   std::vector<uint8_t> FRowAttr;  // per stored row
   std::vector<uint8_t> FColAttr;
   std::vector<int> FOrder;  // place -> stored row (0-based); empty while in stored order
   bool FOrderChecked = true;
+  uint64_t FStamp = 0;  // counts changes of cells and of the stored rows
   int FNrRows = 0;
   int FCapacity = 0;
   int FAllocRowsBy = 10;
@@ -268,7 +274,7 @@ class TStringArray : public vcl::TObject {
   TBeforeSortExchgEvent FOnBeforeSortExchange;
 };
 
-// ---- 6. TBitFld ----------------------------------------------------------------------------------
+// ---- 6. TBitFld ---------------------------------------------------------------------------------
 
 // A set of Size() bits numbered from 0. Reads outside 0..Size-1 give false; writes there are
 // ignored: SetSize sets the extent, keeping the bits that remain.

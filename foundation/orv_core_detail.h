@@ -1,4 +1,4 @@
-// What the foundation units share internally: ANSI case folding and the number reading of sort keys.
+// What the foundation units share inside: ANSI case folding and the number reading of sort keys.
 #pragma once
 
 #include <array>
@@ -7,7 +7,7 @@
 
 namespace orv::detail {
 
-// Maps each byte of the Windows-1252 code page to its lower-case letter (other bytes to themselves).
+// Maps each byte of the Windows-1252 code page to its lower-case letter, other bytes to themselves.
 extern const std::array<uint8_t, 256> kAnsiFold;
 
 // Compares a and b with letters folded to lower case: < 0, 0 or > 0.

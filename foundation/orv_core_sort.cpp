@@ -196,7 +196,8 @@ class TRunSorter {
   void Sort(TEntry* a, size_t n, int col, int digit) {
     for (;;) {
       if (n < 2) return;
-      if (digit == kDone || (digit > 0 && Class(a, col) != kText && (Class(a, col) == kEmpty || digit > 1))) {
+      const uint8_t cls = Class(a, col);
+      if (digit == kDone || (digit > 0 && cls == kEmpty) || (digit > 1 && cls == kNumber)) {
         if (col == 0 && FKeys[1]) {
           col = 1;
           digit = 0;
@@ -289,33 +290,38 @@ void TStringArray::Sort(int Col, int ColSec, bool Ascending) {
     tmp.resize(m);
     order.reserve(std::max(m, static_cast<size_t>(FCapacity)));
   } catch (const std::exception&) {
-    throw EORVDStructError("Class TStringArray: cannot sort " + std::to_string(m) + " rows (out of memory)");
+    throw EORVDStructError("Class TStringArray: cannot sort " + std::to_string(m) +
+                           " rows (out of memory)");
   }
 
+  // Keys may point into the columns' arenas, so a handler that changes cells or rows ends the sort.
+  const uint64_t stamp = FStamp;
   int lastPercent = -1;
   auto progress = [&](int percent) {
     if (FOnPercentDone && percent != lastPercent) {
       lastPercent = percent;
       FOnPercentDone(this, percent);
+      CheckUnchanged(stamp);
     }
   };
 
-  // Keys, in stored order. A handler's key lives in sub1/sub2, which are never resized from here on.
+  // Keys, in stored order. A handler's key lives in sub1/sub2, which are not resized from here on.
   const TColumnStore& c1 = FCols[static_cast<size_t>(Col)];
   const TColumnStore* c2 = useSec ? &FCols[static_cast<size_t>(ColSec)] : nullptr;
   for (size_t s = 0; s < m; ++s) {
     std::string_view t1 = Cell(c1, static_cast<int>(s));
     std::string_view t2 = c2 ? Cell(*c2, static_cast<int>(s)) : std::string_view();
     if (substitute) {
-      std::string text(t1);
-      sub1[s] = text;
-      FOnBeforeSortExchange(this, text, sub1[s]);
+      std::string text1(t1), text2(t2);
+      sub1[s] = text1;
+      FOnBeforeSortExchange(this, text1, sub1[s]);
+      CheckUnchanged(stamp);
       if (sub1[s].size() > 255) sub1[s].resize(255);
       t1 = sub1[s];
       if (c2) {
-        text.assign(t2);
-        sub2[s] = text;
-        FOnBeforeSortExchange(this, text, sub2[s]);
+        sub2[s] = text2;
+        FOnBeforeSortExchange(this, text2, sub2[s]);
+        CheckUnchanged(stamp);
         if (sub2[s].size() > 255) sub2[s].resize(255);
         t2 = sub2[s];
       }

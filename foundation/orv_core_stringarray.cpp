@@ -48,6 +48,7 @@ void TStringArray::Compact(TColumnStore& c) {
   }
   c.Text.swap(text);
   c.Garbage = 0;
+  ++FStamp;
 }
 
 void TStringArray::MaybeCompact(TColumnStore& c) {
@@ -60,6 +61,7 @@ void TStringArray::MaybeCompact(TColumnStore& c) {
 }
 
 void TStringArray::WriteCell(TColumnStore& c, int stored, std::string_view v) {
+  ++FStamp;
   auto s = static_cast<size_t>(stored);
   uint32_t old = c.Off[s];
   size_t oldLen = old ? c.Text[old] : 0;
@@ -122,6 +124,10 @@ void TStringArray::Changed() {
   if (FOnChange) FOnChange(this);
 }
 
+void TStringArray::CheckUnchanged(uint64_t stamp) const {
+  if (stamp != FStamp) throw EORVDStructError("Class TStringArray: cells changed while sorting");
+}
+
 void TStringArray::Resize(int NrCols, int NrRows) {
   if (NrCols < 0 || NrRows < 0 || (int64_t{NrCols} + 1) * NrRows > kMaxCells)
     throw EORVDStructError("Class TStringArray: cannot be resized to " + std::to_string(NrCols) +
@@ -135,7 +141,7 @@ void TStringArray::Resize(int NrCols, int NrRows) {
   std::vector<TColumnStore> added;
   std::vector<int> order;
   try {
-    for (size_t k = 0; k < std::min(oldCols, newCols); ++k) FCols[k].Off.reserve(static_cast<size_t>(cap));
+    for (size_t k = 0; k < std::min(oldCols, newCols); ++k) FCols[k].Off.reserve(cap);
     if (newCols > oldCols) {
       added.resize(newCols - oldCols);
       for (TColumnStore& c : added) {
@@ -166,6 +172,7 @@ void TStringArray::Resize(int NrCols, int NrRows) {
   for (TColumnStore& c : added) FCols.push_back(std::move(c));
   FColAttr.resize(newCols, 0);
   FRowAttr.resize(static_cast<size_t>(NrRows), 0);
+  ++FStamp;
   if (!FOrder.empty()) FOrder.swap(order);
   FNrRows = NrRows;
   FCapacity = std::max(cap, FCapacity);
@@ -174,6 +181,7 @@ void TStringArray::Resize(int NrCols, int NrRows) {
 }
 
 void TStringArray::Clear() {
+  ++FStamp;
   for (TColumnStore& c : FCols) {
     std::fill(c.Off.begin(), c.Off.end(), 0);
     c.Text.clear();
@@ -208,11 +216,11 @@ void TStringArray::SetRowAttrib(int ARow, uint8_t Value) {
 }
 
 uint8_t TStringArray::GetColAttrib(int ACol) const {
-  return ACol >= 0 && ACol < static_cast<int>(FColAttr.size()) ? FColAttr[static_cast<size_t>(ACol)] : 0;
+  return ACol >= 0 && ACol < static_cast<int>(FColAttr.size()) ? FColAttr[ACol] : 0;
 }
 
 void TStringArray::SetColAttrib(int ACol, uint8_t Value) {
-  if (ACol >= 0 && ACol < static_cast<int>(FColAttr.size())) FColAttr[static_cast<size_t>(ACol)] = Value;
+  if (ACol >= 0 && ACol < static_cast<int>(FColAttr.size())) FColAttr[ACol] = Value;
 }
 
 void TStringArray::InsertRow(int r) {
@@ -230,6 +238,7 @@ void TStringArray::InsertRow(int r) {
     FOrder.insert(FOrder.begin() + (r - 1), s);
   }
   ++FNrRows;
+  ++FStamp;
   Changed();
 }
 
@@ -249,6 +258,7 @@ void TStringArray::RemoveRow(int r) {
       if (v > s) --v;
   }
   --FNrRows;
+  ++FStamp;
   Changed();
 }
 
@@ -274,6 +284,7 @@ void TStringArray::CommitSorting() {
   }
   for (size_t i = 0; i < attr.size(); ++i) attr[i] = FRowAttr[static_cast<size_t>(FOrder[i])];
   std::copy(attr.begin(), attr.end(), FRowAttr.begin());
+  ++FStamp;
   UnSort();
 }
 

@@ -77,7 +77,7 @@ int Tokenize(std::string_view s, std::string_view delimiters, TOpenStringArray& 
   size_t from = 0;
   for (;;) {
     size_t at = s.find_first_of(delimiters, from);
-    Items.emplace_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    Items.emplace_back(s.substr(from, at == std::string_view::npos ? at : at - from));
     if (at == std::string_view::npos) break;
     from = at + 1;
   }
@@ -98,20 +98,22 @@ std::string strff(double value, int width, int decimals) {
     text.assign(buf, res.ptr);
     if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   }
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
   return text;
 }
 
-std::string ReadLnStream(vcl::TStream& Stream, bool& EndOfStream, int MaxLength) {
+std::string ReadLnStream(vcl::TStream* Source, bool& EndOfStream, int MaxLength) {
+  if (Source == nullptr) throw EORVError("ReadLnStream: no stream");
+  vcl::TStream& Stream = *Source;
   std::string line;
   const int64_t size = Stream.Size();
   int64_t pos = Stream.Position();
   char buf[512];
   bool ended = false;  // a line end was consumed
   while (!ended && pos < size) {
-    int got = Stream.Read(buf, static_cast<int>(std::min<int64_t>(sizeof buf, size - pos)));
+    int64_t got = Stream.Read(buf, std::min<int64_t>(sizeof buf, size - pos));
     if (got <= 0) break;
-    int i = 0;
+    int64_t i = 0;
     while (i < got && buf[i] != '\r' && buf[i] != '\n') ++i;
     if (MaxLength <= 0 || static_cast<int>(line.size()) < MaxLength) {
       size_t keep = static_cast<size_t>(i);
@@ -119,7 +121,7 @@ std::string ReadLnStream(vcl::TStream& Stream, bool& EndOfStream, int MaxLength)
       line.append(buf, keep);
     }
     if (i < got) {
-      int used = i + 1;
+      int64_t used = i + 1;
       if (buf[i] == '\r') {
         if (used < got) {
           if (buf[used] == '\n') ++used;
@@ -152,6 +154,8 @@ std::string InventPassword(int length) {
   for (int i = 0; i < length; ++i) r += kChars[pick(source)];
   return r;
 }
+
+bool DirExists(std::string_view path) { return vcl::DirectoryExists(path); }
 
 std::string ParentDir(std::string_view path) {
   auto isSep = [](char c) { return c == '\\' || c == '/'; };

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <random>
-#include <regex>
 
 #include "foundation/orv_core.h"
 
@@ -44,7 +44,9 @@ TEST(StringArraySort, OrdersEmptyThenNumbersThenTextIgnoringCaseThenBytes) {
   };
   const Case cases[] = {
       // Numbers by value, whatever their notation; blanks around a number do not matter.
-      {{"10", "9", "-2.5", "1e2", "3,5", " 12 ", "+4"}, true, {"-2.5", "3,5", "+4", "9", "10", " 12 ", "1e2"}},
+      {{"10", "9", "-2.5", "1e2", "3,5", " 12 ", "+4"},
+       true,
+       {"-2.5", "3,5", "+4", "9", "10", " 12 ", "1e2"}},
       // "10" < "1a" < "9" as text, 9 < 10 as numbers: numbers form their own group before text.
       {{"1a", "10", "9", "", "b"}, true, {"", "9", "10", "1a", "b"}},
       {{"1a", "10", "9", "", "b"}, false, {"b", "1a", "10", "9", ""}},
@@ -61,7 +63,8 @@ TEST(StringArraySort, OrdersEmptyThenNumbersThenTextIgnoringCaseThenBytes) {
     TStringArray a;
     FillColumn(a, c.cells);
     a.Sort(1, -1, c.ascending);
-    EXPECT_EQ(Column(a, 1), c.expected) << "ascending " << c.ascending << ", first cell " << c.cells[0];
+    EXPECT_EQ(Column(a, 1), c.expected)
+        << "ascending " << c.ascending << ", first cell " << c.cells[0];
   }
 }
 
@@ -184,11 +187,45 @@ TEST(StringArraySort, BeforeSortExchangeSuppliesTheKeys) {
   EXPECT_EQ(a.GetString(1, 1), "15.06.2019");
 
   // A handler that raises leaves the order as it was.
-  a.SetOnBeforeSortExchange([](vcl::TObject*, const std::string&, std::string&) {
-    throw EORVError("stop");
-  });
+  a.SetOnBeforeSortExchange(
+      [](vcl::TObject*, const std::string&, std::string&) { throw EORVError("stop"); });
   EXPECT_THROW(a.Sort(1, -1, false), EORVError);
   EXPECT_EQ(Column(a, 0), (std::vector<std::string>{"3", "2", "4", "1"}));
+}
+
+TEST(StringArraySort, AHandlerThatChangesTheArrayEndsTheSort) {
+  // Keys point into the cells; a handler that rewrites or resizes must not leave them dangling.
+  const std::function<void(TStringArray&)> changes[] = {
+      [](TStringArray& a) { a.SetString(1, 1, std::string(200, 'z')); },
+      [](TStringArray& a) { a.Resize(5, 3); },
+      [](TStringArray& a) { a.RemoveRow(1); },
+      [](TStringArray& a) { a.Clear(); },
+  };
+  for (size_t k = 0; k < std::size(changes); ++k) {
+    for (bool viaProgress : {false, true}) {
+      TStringArray a;
+      std::vector<std::string> cells(300);
+      for (size_t i = 0; i < cells.size(); ++i) cells[i] = "cell " + std::to_string(300 - i);
+      FillColumn(a, cells);
+      a.Sort(1, -1, false);
+      std::vector<int> before = Order(a);
+      bool done = false;
+      auto change = [&] {
+        if (!done) done = true, changes[k](a);
+      };
+      if (viaProgress)
+        a.SetOnPercentDone([&](vcl::TObject*, int p) {
+          if (p >= 50) change();
+        });
+      else
+        a.SetOnBeforeSortExchange(
+            [&](vcl::TObject*, const std::string&, std::string&) { change(); });
+      EXPECT_THROW(a.Sort(1, 0, true), EORVDStructError) << k << " " << viaProgress;
+      if (a.NrOfRows() == 300) {
+        EXPECT_EQ(Order(a), before) << k << " " << viaProgress;
+      }
+    }
+  }
 }
 
 TEST(StringArraySort, ReportsProgressUpToOneHundred) {
@@ -290,13 +327,15 @@ TEST(StringArray, RewritingCellsReclaimsTheirSpace) {
   TStringArray a;
   a.Resize(2, 100);
   auto text = [](int round, int r, int c) {
-    return std::string(static_cast<size_t>(100 + (round * 7 + r) % 156), static_cast<char>('a' + (round + c) % 26));
+    return std::string(static_cast<size_t>(100 + (round * 7 + r) % 156),
+                       static_cast<char>('a' + (round + c) % 26));
   };
   for (int round = 0; round < 50; ++round) {
     for (int r = 1; r <= 100; ++r)
       for (int c = 1; c <= 2; ++c) a.SetString(c, r, text(round, r, c));
     for (int r = 1; r <= 100; ++r)
-      for (int c = 1; c <= 2; ++c) ASSERT_EQ(a.GetString(c, r), text(round, r, c)) << round << ": " << c << "," << r;
+      for (int c = 1; c <= 2; ++c)
+        ASSERT_EQ(a.GetString(c, r), text(round, r, c)) << round << ": " << c << "," << r;
   }
   EXPECT_LT(a.MemoryUsed(), 600u * 1024);
   a.Clear();
@@ -320,8 +359,18 @@ TEST(StringArray, ChangeNotificationFollowsCellChangesOnly) {
       {"write", [&] { a.SetString(1, 1, "x"); }, 1},
       {"same value", [&] { a.SetString(1, 1, "x"); }, 0},
       {"outside", [&] { a.SetString(5, 1, "x"); }, 0},
-      {"attributes", [&] { a.SetRowAttrib(1, 1); a.SetColAttrib(1, 1); }, 0},
-      {"sort", [&] { a.Sort(1, -1, false); a.UnSort(); }, 0},
+      {"attributes",
+       [&] {
+         a.SetRowAttrib(1, 1);
+         a.SetColAttrib(1, 1);
+       },
+       0},
+      {"sort",
+       [&] {
+         a.Sort(1, -1, false);
+         a.UnSort();
+       },
+       0},
       {"same size", [&] { a.Resize(2, 2); }, 0},
       {"resize", [&] { a.Resize(2, 3); }, 1},
       {"insert", [&] { a.InsertRow(1); }, 1},
@@ -356,10 +405,31 @@ TEST(StringArray, RowCapacityGrowsInStepsOfAllocRowsBy) {
 namespace {
 
 // An independent, slow statement of the sort rules for the model below.
+bool RefIsNumber(const std::string& text) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string::npos) return false;
+  std::string s = text.substr(b, text.find_last_not_of(' ') - b + 1);
+  auto digits = [&](size_t& i) {
+    size_t from = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    return i - from;
+  };
+  size_t i = 0;
+  if (s[i] == '+' || s[i] == '-') ++i;
+  size_t mantissa = digits(i);
+  if (i < s.size() && (s[i] == '.' || s[i] == ',')) mantissa += digits(++i);
+  if (mantissa == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (digits(i) == 0) return false;
+  }
+  return i == s.size();
+}
+
 int RefClass(const std::string& s) {
-  static const std::regex number(R"(^ *[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)([eE][+-]?[0-9]+)? *$)");
   if (s.empty()) return 0;
-  return std::regex_match(s, number) ? 1 : 2;
+  return RefIsNumber(s) ? 1 : 2;
 }
 
 unsigned char RefLower(unsigned char c) {
@@ -452,16 +522,51 @@ struct Model {
 };
 
 std::string RandomCell(std::mt19937& rng) {
-  static const char* pieces[] = {"", "a", "A", "b", "B", "\xE4", "\xC4", "1", "10", "9", "-3", "2,5",
-                                 " 7 ", "1e3", "x1", ".", "1.", "e5"};
+  static const char* pieces[] = {"",  "a",  "A",   "b",   "B",   "\xE4", "\xC4", "1",  "10",
+                                 "9", "-3", "2,5", " 7 ", "1e3", "x1",   ".",    "1.", "e5"};
   switch (rng() % 4) {
     case 0: return std::string(rng() % 256, static_cast<char>('a' + rng() % 3));
-    case 1: return std::string(pieces[rng() % std::size(pieces)]) + pieces[rng() % std::size(pieces)];
+    case 1:
+      return std::string(pieces[rng() % std::size(pieces)]) + pieces[rng() % std::size(pieces)];
     default: return pieces[rng() % std::size(pieces)];
   }
 }
 
 }  // namespace
+
+TEST(StringArraySort, LargeSortsMatchTheReferenceOrder) {
+  // Few distinct keys give long runs of equal digits: case variants, prefixes longer than one
+  // eight-byte chunk, equal numbers in other notations, and texts of up to 255 bytes.
+  const std::string longPrefix(250, 'q');
+  const std::vector<std::string> vocabulary = {
+      "", "a", "A", "ab", "aB", "Ab", "customer 00017", "Customer 00017", "customer 00017x",
+      "customer 0001", "1", "1.0", "1e0", " 1 ", "-0", "0", "2,50", "2.5", "10", "9",
+      longPrefix + "a", longPrefix + "A", longPrefix + "ab", longPrefix, "\xC4pfel", "\xE4pfel",
+      "zebra", "Zebra", std::string("nul\0l", 5), std::string("nul\0", 4), "nul"};
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const int rows = 3000;
+    TStringArray a;
+    Model m;
+    a.Resize(2, rows);
+    m.Resize(2, rows);
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= 2; ++c) {
+        std::string v = vocabulary[rng() % vocabulary.size()];
+        a.SetString(c, r, v);
+        m.rows[static_cast<size_t>(r) - 1][static_cast<size_t>(c)] = v;
+      }
+    for (auto [col, sec, asc] :
+         {std::tuple{1, -1, true}, {1, 2, true}, {1, 2, false}, {2, 1, false}}) {
+      a.Sort(col, sec, asc);
+      m.Sort(col, sec, asc);
+      for (int i = 1; i <= rows; ++i)
+        ASSERT_EQ(a.GetSortOrder(i), m.order[static_cast<size_t>(i) - 1] + 1)
+            << "sort " << col << "/" << sec << (asc ? " up" : " down") << ", place " << i;
+    }
+  }
+}
 
 TEST(StringArray, MatchesAPlainModelUnderRandomOperations) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
@@ -521,7 +626,8 @@ TEST(StringArray, MatchesAPlainModelUnderRandomOperations) {
             int c = static_cast<int>(rng() % static_cast<unsigned>(m.cols + 1));
             std::string v = RandomCell(rng);
             a.SetString(c, r, v);
-            m.rows[static_cast<size_t>(m.order[static_cast<size_t>(r) - 1])][static_cast<size_t>(c)] = v;
+            m.rows[static_cast<size_t>(m.order[static_cast<size_t>(r) - 1])]
+                  [static_cast<size_t>(c)] = v;
           }
       }
       ASSERT_EQ(a.NrOfRows(), m.Rows()) << "step " << step;

@@ -1,10 +1,16 @@
 // The base package's string helpers, name tables and colour table.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "foundation/orv_core.h"
+#include "vcl/detail/paths.h"
+#include "vcl/graphics.h"
 
 using namespace orv;
 
@@ -13,8 +19,8 @@ TEST(StringHelpers, LeftStringPadsOrCuts) {
     const char* s;
     int n;
     const char* expected;
-  } cases[] = {{"ab", 4, "ab  "}, {"abcdef", 3, "abc"}, {"abc", 3, "abc"}, {"", 2, "  "},
-               {"abc", 0, ""},    {"abc", -2, ""}};
+  } cases[] = {{"ab", 4, "ab  "}, {"abcdef", 3, "abc"}, {"abc", 3, "abc"},
+               {"", 2, "  "},     {"abc", 0, ""},       {"abc", -2, ""}};
   for (const Case& c : cases) EXPECT_EQ(LeftString(c.s, c.n), c.expected) << c.s << ", " << c.n;
 }
 
@@ -28,7 +34,7 @@ TEST(StringHelpers, TrailingAndLeadingCharacters) {
   EXPECT_EQ(StripTrailingChars('0', "0012030"), "001203");
   EXPECT_EQ(StripLeadingChars('x', "xxx"), "");
   EXPECT_EQ(StripTrailingChars('x', ""), "");
-  EXPECT_EQ(RemoveControlChars(std::string("a\tb\r\nc\x7f" "d\x01\xe4", 10)), "abcd\xe4");
+  EXPECT_EQ(RemoveControlChars("a\tb\r\nc\177d\001\xe4"), "abcd\xe4");
   EXPECT_EQ(ReplaceCharInString("1,5;2,5", ',', '.'), "1.5;2.5");
 }
 
@@ -48,8 +54,8 @@ TEST(StringHelpers, NumberedPosFindsTheNthOccurrence) {
       {"ab", "abABab", 1, 2, true, 3},
       {"aa", "aaaa", 1, 2, false, 3},  // occurrences do not overlap
       {"aa", "aaaa", 1, 3, false, 0},
-      {"a", "abc", 0, 1, false, 1},   // a start below 1 counts as 1
-      {"a", "abc", 9, 1, false, 0},   // beyond the end
+      {"a", "abc", 0, 1, false, 1},  // a start below 1 counts as 1
+      {"a", "abc", 9, 1, false, 0},  // beyond the end
       {"", "abc", 1, 1, false, 0},
       {"a", "abc", 1, 0, false, 0},
       {"\xe4", "X\xc4", 1, 1, true, 2},  // ANSI letters fold too
@@ -85,13 +91,118 @@ TEST(StringHelpers, StrffWritesFixedPointWithAPoint) {
     int width, decimals;
     const char* expected;
   } cases[] = {
-      {7, 1, 3, "7.000"},      {3.14159, 8, 2, "    3.14"}, {-2.5, 1, 0, "-2"},
-      {2.5, 1, 0, "2"},        {3.5, 1, 0, "4"},           {0.125, 1, 2, "0.12"},
-      {-0.001, 1, 2, "0.00"},  {1234.5, 3, 1, "1234.5"},  {1e20, 1, 0, "100000000000000000000"},
-      {1.5, 1, -3, "2"},       {NAN, 5, 2, "  NAN"},       {-INFINITY, 1, 2, "-INF"},
+      {7, 1, 3, "7.000"},
+      {3.14159, 8, 2, "    3.14"},
+      {-2.5, 1, 0, "-2"},
+      {2.5, 1, 0, "2"},
+      {3.5, 1, 0, "4"},
+      {0.125, 1, 2, "0.12"},
+      {-0.001, 1, 2, "0.00"},
+      {1234.5, 3, 1, "1234.5"},
+      {1e20, 1, 0, "100000000000000000000"},
+      {1.5, 1, -3, "2"},
+      {NAN, 5, 2, "  NAN"},
+      {-INFINITY, 1, 2, "-INF"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(strff(c.v, c.width, c.decimals), c.expected) << c.v << " " << c.width << " " << c.decimals;
+    EXPECT_EQ(strff(c.v, c.width, c.decimals), c.expected)
+        << c.v << " " << c.width << " " << c.decimals;
+}
+
+namespace {
+
+// A stream that hands out at most three bytes per read, so that line ends fall across reads.
+class TDripStream : public vcl::TStream {
+ public:
+  explicit TDripStream(std::string data) : FData(std::move(data)) {}
+  int64_t Read(void* Buffer, int64_t Count) override {
+    int64_t n = std::min<int64_t>({Count, 3, static_cast<int64_t>(FData.size()) - FPos});
+    std::memcpy(Buffer, FData.data() + FPos, static_cast<size_t>(n));
+    FPos += n;
+    return n;
+  }
+  int64_t Write(const void*, int64_t) override { return 0; }
+  int64_t Seek(int64_t Offset, vcl::TSeekOrigin Origin) override {
+    return FPos = SeekTarget(Offset, Origin, FPos, static_cast<int64_t>(FData.size()));
+  }
+
+ private:
+  std::string FData;
+  int64_t FPos = 0;
+};
+
+// Reads lines until the end flag comes; each line is followed by "|" when the flag was still off.
+std::string ReadAll(vcl::TStream& s, int maxLength = 0) {
+  std::string r;
+  for (int guard = 0; guard < 2000; ++guard) {
+    bool end = false;
+    r += ReadLnStream(&s, end, maxLength);
+    if (end) return r;
+    r += "|";
+  }
+  return r + "(no end)";
+}
+
+}  // namespace
+
+TEST(StringHelpers, ReadLnStreamSplitsAtCrLfAndCrLf) {
+  const std::string longLine(600, 'w');
+  struct Case {
+    std::string data;
+    std::string expected;
+  } cases[] = {
+      {"a\nb\rc\r\nd", "a|b|c|d"},
+      {"a\n", "a"},        // nothing after the last line end
+      {"a\n\n", "a|"},     // one empty line follows
+      {"a\n\rb", "a||b"},  // LF CR is two line ends
+      {"", ""},
+      {"\r\n", ""},
+      {"last line without end", "last line without end"},
+      // Line ends across the reader's 512-byte blocks: CR as the last byte of a block.
+      {std::string(511, 'x') + "\r\ny", std::string(511, 'x') + "|y"},
+      {std::string(511, 'x') + "\rz", std::string(511, 'x') + "|z"},
+      {longLine + "\n" + longLine, longLine + "|" + longLine},
+  };
+  for (const Case& c : cases) {
+    vcl::TStringStream s(c.data);
+    EXPECT_EQ(ReadAll(s), c.expected) << c.data.substr(0, 20);
+    EXPECT_EQ(s.Position(), static_cast<int64_t>(c.data.size()));
+    TDripStream d(c.data);
+    EXPECT_EQ(ReadAll(d), c.expected) << "drip: " << c.data.substr(0, 20);
+  }
+}
+
+TEST(StringHelpers, ReadLnStreamLeavesTheStreamAfterTheLineAndCutsLongLines) {
+  vcl::TStringStream s("skip\r\nabcdefgh\r\nnext");
+  s.SetPosition(6);  // starts where the stream stands
+  bool end = true;
+  EXPECT_EQ(ReadLnStream(&s, end, 3), "abc");  // the rest of the long line is skipped
+  EXPECT_FALSE(end);
+  EXPECT_EQ(s.Position(), 16);
+  EXPECT_EQ(ReadLnStream(&s, end, 0), "next");
+  EXPECT_TRUE(end);
+  EXPECT_EQ(ReadLnStream(&s, end, 0), "");  // already used up
+  EXPECT_TRUE(end);
+  EXPECT_THROW(ReadLnStream(nullptr, end, 0), EORVError);
+}
+
+TEST(StringHelpers, DirExistsLooksAtTheMappedDrive) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "orv-foundation-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  fs::path base = pattern;
+  fs::create_directories(base / "c" / "Data" / "Sub");
+  std::ofstream(base / "c" / "file.txt") << "x";
+  fs::path previous = vcl::detail::DriveRoot();
+  vcl::detail::SetDriveRoot(base / "c");
+  EXPECT_TRUE(DirExists("C:\\"));
+  EXPECT_TRUE(DirExists("C:\\Data"));
+  EXPECT_TRUE(DirExists("C:\\Data\\Sub\\"));
+  EXPECT_FALSE(DirExists("C:\\Nope"));
+  EXPECT_FALSE(DirExists("C:\\file.txt"));
+  EXPECT_FALSE(DirExists("C:\\..\\.."));  // never above the drive's folder
+  vcl::detail::SetDriveRoot(previous);
+  fs::remove_all(base);
 }
 
 TEST(StringHelpers, InventPasswordGivesLettersAndDigitsOfTheLength) {
@@ -155,16 +266,40 @@ TEST(NameTables, FourLanguagesWithEnglishForOthers) {
 }
 
 TEST(PredefinedColors, HoldsVgaExtraAndSystemColours) {
-  EXPECT_EQ(PredefinedColors(1), 0x000000u);       // black
-  EXPECT_EQ(PredefinedColors(5), 0x800000u);       // navy
-  EXPECT_EQ(PredefinedColors(16), 0xFFFFFFu);      // white
-  EXPECT_EQ(PredefinedColors(17), 0xC0DCC0u);      // money green
-  EXPECT_EQ(PredefinedColors(20), 0xA4A0A0u);      // medium gray
-  EXPECT_EQ(PredefinedColors(21), 0xFF000000u);    // scroll bar
-  EXPECT_EQ(PredefinedColors(36), 0xFF00000Fu);    // button face
-  EXPECT_EQ(PredefinedColors(47), 0xFF00001Cu);    // inactive caption gradient
-  EXPECT_EQ(PredefinedColors(0), 0u);
-  EXPECT_EQ(PredefinedColors(48), 0u);
+  EXPECT_EQ(PredefinedColors(1), 0x000000u);   // black
+  EXPECT_EQ(PredefinedColors(5), 0x800000u);   // navy
+  EXPECT_EQ(PredefinedColors(16), 0xFFFFFFu);  // white
+  EXPECT_EQ(PredefinedColors(17), 0xC0DCC0u);  // money green
+  EXPECT_EQ(PredefinedColors(20), 0xA4A0A0u);  // medium gray
+  for (int i = 21; i <= 45; ++i)
+    EXPECT_EQ(PredefinedColors(i), 0xFF000000u + (i - 21)) << i;  // 0..24
+  EXPECT_EQ(PredefinedColors(36), vcl::clBtnFace);
+  EXPECT_EQ(PredefinedColors(46), vcl::clGradientActiveCaption);
+  EXPECT_EQ(PredefinedColors(47), vcl::clGradientInactiveCaption);
+  EXPECT_EQ(PredefinedColors(0), vcl::clBlack);
+  EXPECT_EQ(PredefinedColors(48), vcl::clBlack);
+}
+
+TEST(PredefinedColors, MeanColorAveragesChannelsOfResolvedColours) {
+  struct Case {
+    uint32_t a, b, expected;
+  } cases[] = {
+      {0x000000, 0xFFFFFF, 0x7F7F7F},
+      {0x102030, 0x302010, 0x202020},
+      {0x0000FF, 0x000001, 0x000080},  // channels do not carry into each other
+      {0x00FF00, 0x00FF00, 0x00FF00},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MeanColor(c.a, c.b), c.expected) << std::hex << c.a << " " << c.b;
+    EXPECT_EQ(MeanColor(c.b, c.a), c.expected);
+  }
+  // System colours count with their current value, and the result is a plain colour.
+  const uint32_t face = vcl::ColorToRGB(vcl::clBtnFace);
+  const uint32_t expected = (((face & 0xFF) + 0xFF) / 2) |
+                            ((((face >> 8) & 0xFF) + 0xFF) / 2) << 8 |
+                            ((((face >> 16) & 0xFF) + 0xFF) / 2) << 16;
+  EXPECT_EQ(MeanColor(vcl::clBtnFace, vcl::clWhite), expected);
+  EXPECT_EQ(MeanColor(vcl::clBtnFace, vcl::clWhite) >> 24, 0u);
 }
 
 TEST(Enumerations, OrdinalsAndHelpers) {
@@ -178,9 +313,10 @@ TEST(Enumerations, OrdinalsAndHelpers) {
   struct Case {
     TLogicOp op;
     bool results[4];  // for (a, b) = (F,F), (F,T), (T,F), (T,T)
-  } cases[] = {{loNone, {false, false, true, true}},   {loAnd, {false, false, false, true}},
-               {loOr, {false, true, true, true}},      {loXor, {false, true, true, false}},
+  } cases[] = {{loNone, {false, false, true, true}},    {loAnd, {false, false, false, true}},
+               {loOr, {false, true, true, true}},       {loXor, {false, true, true, false}},
                {loAndNot, {false, false, true, false}}, {loReplace, {false, true, false, true}}};
   for (const Case& c : cases)
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(ApplyLogicOp(c.op, k & 2, k & 1), c.results[k]) << c.op << " " << k;
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(ApplyLogicOp(c.op, k & 2, k & 1), c.results[k]) << c.op << " " << k;
 }
