@@ -231,15 +231,15 @@ namespace {
 // Wider pens would only cost time: a stroke this wide covers any surface.
 constexpr int kMaxPenWidth = 1 << 15;
 
-struct PenSpec {
+struct PenTraits {
   bool Null = false;
   int Width = 1;
   bool InsideFrame = false;
   const DashPattern* Dash = nullptr;
 };
 
-PenSpec PenOf(const DcState& st) {
-  PenSpec p;
+PenTraits PenOf(const DcState& st) {
+  PenTraits p;
   const int style = static_cast<int>(st.Pen.lopnStyle & PS_STYLE_MASK);
   p.Null = style == PS_NULL;
   p.Width = std::clamp(st.Pen.lopnWidth.X, 1, kMaxPenWidth);
@@ -300,7 +300,7 @@ void Emit(DeviceContext& dc, Output& out, bool fill) {
   PaintSpans(s, out.Gap, SolidStyle(dc.State.BkColor, dc.State.Rop2));
 }
 
-SpanSet* GapOf(const DeviceContext& dc, const PenSpec& pen, Output& out) {
+SpanSet* GapOf(const DeviceContext& dc, const PenTraits& pen, Output& out) {
   return pen.Dash && dc.State.BkMode == OPAQUE ? &out.Gap : nullptr;
 }
 
@@ -319,7 +319,7 @@ void FillBox(const DeviceContext& dc, const Box& b, uint32_t rgb, int rop2) {
 }
 
 // Strokes a path of surface points with the pen; returns the dash position after it.
-int64_t StrokePath(const std::vector<Point64>& pts, bool closed, const PenSpec& pen, Output& out,
+int64_t StrokePath(const std::vector<Point64>& pts, bool closed, const PenTraits& pen, Output& out,
                    SpanSet* gap, int64_t phase) {
   const size_t n = pts.size();
   const size_t segments = closed ? n : n - 1;
@@ -382,7 +382,7 @@ void DcMoveTo(DeviceContext& dc, int x, int y) {
 void DcLineTo(DeviceContext& dc, int x, int y) {
   const TPoint from = dc.State.PenPos;
   dc.State.PenPos = {x, y};
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   const int64_t length = std::max(std::llabs(int64_t(x) - from.X), std::llabs(int64_t(y) - from.Y));
   if (!dc.Bound() || pen.Null) {
     dc.State.StylePos += length;
@@ -407,7 +407,7 @@ void DcLineTo(DeviceContext& dc, int x, int y) {
 }
 
 void DcPolyline(DeviceContext& dc, const TPoint* points, int count) {
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   if (!dc.Bound() || pen.Null || count < 2) return;
   Output out(dc.Clip());
   StrokePath(ToSurface(dc, points, count), false, pen, out, GapOf(dc, pen, out), 0);
@@ -416,7 +416,7 @@ void DcPolyline(DeviceContext& dc, const TPoint* points, int count) {
 
 void DcPolygon(DeviceContext& dc, const TPoint* points, int count) {
   if (!dc.Bound() || count < 2) return;
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   Output out(dc.Clip());
   const std::vector<Point64> pts = ToSurface(dc, points, count);
   if (BrushVisible(dc.State.Brush)) PolygonInterior(pts, dc.State.PolyFillMode == WINDING, out.Fill);
@@ -431,7 +431,7 @@ void DcRectangle(DeviceContext& dc, int left, int top, int right, int bottom) {
   if (!dc.Bound()) return;
   Box b = NormalBox(dc, left, top, right, bottom);
   if (b.Empty()) return;
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   const LOGBRUSH& brush = dc.State.Brush;
   // A solid 1-pixel (or no) pen and a solid (or no) brush: the frame's four sides and the inside are
   // disjoint rectangles.
@@ -500,7 +500,7 @@ void RayPoint(const Box& b, double cx, double cy, double dx, double dy, double& 
 
 void DrawFigure(DeviceContext& dc, FigureArgs a) {
   if (!dc.Bound() || a.B.Empty()) return;
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   const bool fills = a.Kind != Fig::Arc;
   if (pen.Null && (!fills || !BrushVisible(dc.State.Brush))) return;
   Output out(dc.Clip());
