@@ -386,6 +386,7 @@ class TStringList : public TStrings {
 
   int Add(const std::string& S) override;
   int AddObject(const std::string& S, TObject* AObject) override;
+  using TStrings::AddStrings;
   void AddStrings(const TStrings* Strings) override;
   void Insert(int Index, const std::string& S) override;
   void InsertObject(int Index, const std::string& S, TObject* AObject) override;
@@ -466,7 +467,8 @@ class TStringList : public TStrings {
 // writing there first fills the gap with zeros. Seeking before the start raises EStreamError and
 // leaves the position alone. Read and Write return how much they moved (0 on failure); ReadBuffer
 // and WriteBuffer move all or raise EReadError "Stream read error" or EWriteError "Stream write
-// error". Loaders allocate no more than the source holds.
+// error". Loaders allocate what their source reports at most 16 MiB ahead of the bytes that
+// actually arrive, so a source that claims more than it holds cannot make them allocate much.
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 

@@ -183,17 +183,25 @@ void TMemoryStream::Clear() {
 }
 
 void TMemoryStream::LoadFromStream(TStream* Stream) {
+  // Allocated at most 16 MiB ahead of the bytes that arrive: a source that claims more than it
+  // holds fails with a read error, not with a huge allocation.
+  constexpr int64_t kAhead = 16 << 20;
   Stream->SetPosition(0);
   int64_t count = Stream->Size();
   std::vector<uint8_t> data;
-  try {
-    data.resize(static_cast<size_t>(count));
-  } catch (const std::bad_alloc&) {
-    OutOfMemory();
-  } catch (const std::length_error&) {
-    OutOfMemory();
+  int64_t got = 0;
+  while (got < count) {
+    int64_t want = std::min(count - got, kAhead);
+    try {
+      data.resize(static_cast<size_t>(got + want));
+    } catch (const std::bad_alloc&) {
+      OutOfMemory();
+    } catch (const std::length_error&) {
+      OutOfMemory();
+    }
+    Stream->ReadBuffer(data.data() + got, want);
+    got += want;
   }
-  Stream->ReadBuffer(data.data(), count);
   FData.swap(data);
   FPosition = 0;
 }

@@ -183,18 +183,22 @@ std::string DecodeText(std::string data) {
   return data;
 }
 
-// Reads from the stream's position to its end, allocating what the stream says it holds and then
-// only what actually arrives.
+// Reads from the stream's position to its end. What the stream reports is allocated at most 16 MiB
+// ahead of the bytes that actually arrive, so a stream that claims more than it holds costs little.
 std::string ReadRest(TStream* stream) {
-  int64_t remaining = std::max<int64_t>(0, stream->Size() - stream->Position());
-  std::string data(static_cast<size_t>(remaining), '\0');
+  constexpr int64_t kAhead = 16 << 20;
+  int64_t expected = std::max<int64_t>(0, stream->Size() - stream->Position());
+  std::string data;
   int64_t got = 0;
-  while (got < remaining) {
-    int64_t n = stream->Read(data.data() + got, remaining - got);
+  while (got < expected) {
+    int64_t want = std::min(expected - got, kAhead);
+    data.resize(static_cast<size_t>(got + want));
+    int64_t n = stream->Read(data.data() + got, want);
     if (n <= 0) break;
     got += n;
   }
   data.resize(static_cast<size_t>(got));
+  // A stream may also hold more than it reported.
   char chunk[4096];
   for (int64_t n; (n = stream->Read(chunk, sizeof chunk)) > 0;) data.append(chunk, static_cast<size_t>(n));
   return data;

@@ -18,13 +18,40 @@ struct ImageData {
   std::vector<uint8_t> Bits;      // Height rows of Stride bytes
 };
 
-// Decodes a BMP file of 1, 4, 8, 16, 24 or 32 bits, bottom-up or top-down, BI_RGB, BI_BITFIELDS,
-// RLE8 or RLE4. 1- and 4-bit images become 8-bit palette images, 16-bit ones 24-bit. Raises
-// EInvalidGraphic for anything malformed and allocates no more than the file can justify.
+// Limits of what DecodeBmp accepts: each side at most kMaxBmpSide pixels and the whole image at most
+// kMaxBmpPixels. Within them a file must also carry enough data for its size (see DecodeBmp).
+constexpr int kMaxBmpSide = 65535;
+constexpr uint64_t kMaxBmpPixels = uint64_t(1) << 28;
+
+// Decodes a BMP file of 1, 4, 8, 16, 24 or 32 bits, bottom-up or top-down, BI_RGB, BI_BITFIELDS
+// (BI_ALPHABITFIELDS too), RLE8 or RLE4, with an OS/2 core header (12 bytes), an info header (40) or
+// its 52, 56, 108 (V4) and 124 (V5) byte forms. 1- and 4-bit images become 8-bit palette images,
+// 16-bit ones 24-bit; 32-bit BI_RGB keeps its fourth byte as alpha, 32-bit bit fields take alpha from
+// an alpha mask (0 without one). Bit-field channels of any width scale to 8 bits as v * 255 / max,
+// rounded. Output rows are padded to 4 bytes with zeros; every palette index in the output has a
+// palette entry (entries a file lacks are black).
+//
+// Raises EInvalidGraphic ("Bitmap image is not valid: <problem>") for anything malformed. Pixel
+// storage is allocated only when the file justifies it: an uncompressed file must hold every row; an
+// RLE file must hold at least 2 bytes per 255 pixels (the most one run pair can produce) unless the
+// image has no more than 65536 pixels (escapes can leave pixels unset, so a valid RLE file may be
+// smaller; such files are refused). The output is thus bounded by about 8 times the file size for
+// uncompressed input (1 bit becomes 1 byte) and 128 times for RLE input, besides the limits above.
 ImageData DecodeBmp(const uint8_t* data, size_t size);
-// Writes an uncompressed bottom-up BMP of the image's own depth.
+
+// Raises EInvalidGraphic unless the image can be written: depth 8, 24 or 32, a positive size, a
+// stride that holds a row, Bits that hold every row and at most 256 palette entries.
+void CheckImageData(const ImageData& image);
+
+// Writes an uncompressed bottom-up BMP of the image's own depth (8 with its palette, 24 or 32) with a
+// 40-byte info header; DecodeBmp gives the same pixels back. The palette written covers every index
+// the pixels use (missing entries are black). Raises EInvalidGraphic for an empty or inconsistent
+// image.
 std::vector<uint8_t> EncodeBmp(const ImageData& image);
-// Writes an 8-bit-per-channel RGB PNG (alpha is ignored: the screen shows what is written).
+
+// Writes an 8-bit-per-channel RGB PNG (alpha is ignored: the screen shows what is written; palette
+// images are expanded). The output depends only on the pixels: no time or text chunks. Raises
+// EInvalidGraphic for an empty or inconsistent image or when libpng fails.
 std::vector<uint8_t> EncodePng(const ImageData& image);
 
 }  // namespace vcl::detail

@@ -1,0 +1,23 @@
+// The package's bitmap resources: each one is made by a function, and one table lists them all.
+#pragma once
+
+#include <span>
+
+#include "vcl/detail/imagecodec.h"
+
+namespace orv::resources {
+
+// A resource: its name (upper case letters, digits and '_') and the function that makes its picture.
+// The function runs at build time inside the generator, which links the whole platform, so it may
+// draw with TBitmap and TCanvas and return the bitmap's pixels.
+struct ResourceDef {
+  const char* Name;
+  vcl::detail::ImageData (*Make)();
+};
+
+// Every resource of the package, in no particular order.
+std::span<const ResourceDef> Definitions();
+
+vcl::detail::ImageData MakeOrvTest();
+
+}  // namespace orv::resources
