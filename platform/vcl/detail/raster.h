@@ -11,6 +11,7 @@
 // overlap, and the cost follows the clipped area, not the figure's size.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,11 @@ class SpanSet {
     if (x0 >= x1) return;
     FSpans.push_back({static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1)});
     FNormal = false;
+    // Many overlapping strokes (a wide polyline) would pile up spans; merge them now and then.
+    if (FSpans.size() >= FCompactAt) {
+      Normalize();
+      FCompactAt = std::max<size_t>(2 * FSpans.size(), kCompactMin);
+    }
   }
   void Clear() { FSpans.clear(); FNormal = true; }
   void Normalize();
@@ -56,9 +62,11 @@ class SpanSet {
   const std::vector<Span>& Spans() { Normalize(); return FSpans; }
 
  private:
+  static constexpr size_t kCompactMin = size_t(1) << 16;
   TRect FClip;
   std::vector<Span> FSpans;
   bool FNormal = true;
+  size_t FCompactAt = kCompactMin;
 };
 
 // How spans are painted: a colour (0x00RRGGBB) mixed by a binary raster operation, optionally as an

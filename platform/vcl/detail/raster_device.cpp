@@ -6,6 +6,7 @@
 #include "vcl/detail/raster_device.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -673,6 +674,8 @@ bool DcFloodFill(DeviceContext& dc, int x, int y, COLORREF color, bool surfaceMo
 bool DcStretchBlt(DeviceContext& dest, int x, int y, int w, int h, DeviceContext* src, int sx, int sy, int sw,
                   int sh, uint32_t rop, int stretchMode) {
   if (!dest.Bound()) return false;
+  // Sizes of INT_MIN have no magnitude in int.
+  w = std::max(w, -INT_MAX), h = std::max(h, -INT_MAX), sw = std::max(sw, -INT_MAX), sh = std::max(sh, -INT_MAX);
   const bool usesSource = Rop3UsesSource(rop);
   if (usesSource && (src == nullptr || !src->Bound())) return false;
   const TRect clip = dest.Clip();
@@ -702,8 +705,9 @@ bool DcStretchBlt(DeviceContext& dest, int x, int y, int w, int h, DeviceContext
   const StretchMode sm = mode >= BLACKONWHITE && mode <= HALFTONE ? StretchMode(mode) : smColorOnColor;
   // Stretching within one surface reads a copy of the source block.
   if (view.Pixels && dest.Target().Pixels && src->Target().Pixels == dest.Target().Pixels) {
-    const int bx = sw < 0 ? vx + sw : vx, by = sh < 0 ? vy + sh : vy;
-    const TRect block = IntersectRect(TRect(bx, by, bx + std::abs(sw), by + std::abs(sh)), TRect(0, 0, view.Width, view.Height));
+    const int64_t bx = sw < 0 ? int64_t(vx) + sw : vx, by = sh < 0 ? int64_t(vy) + sh : vy;
+    const TRect block = IntersectRect(TRect(lim(bx), lim(by), lim(bx + std::abs(sw)), lim(by + std::abs(sh))),
+                                      TRect(0, 0, view.Width, view.Height));
     if (block.IsEmpty()) return true;
     PixelBuffer copy = AcquirePixels(size_t(block.Width()) * block.Height());
     Surface tmp{copy.Data(), block.Width(), block.Height(), block.Width()};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform_test.h"
+#include "support/platform_test.h"
 
 using namespace vcl;
 using testsupport::FormTest;

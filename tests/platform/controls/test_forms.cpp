@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform_test.h"
+#include "support/platform_test.h"
 #include "vcl/detail/user.h"
 
 using namespace vcl;

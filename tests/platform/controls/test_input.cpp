@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform_test.h"
+#include "support/platform_test.h"
 
 using namespace vcl;
 using testsupport::FormTest;
@@ -128,6 +128,7 @@ TEST_F(InputTest, ThePressingControlKeepsThePointerUntilRelease) {
   // Released outside: no click. Released inside: a click, before MouseUp.
   EXPECT_EQ(Log, (std::vector<std::string>{"Form:enter", "G:enter", "G:down@5,5", "G:leave", "G:up@180,130"}));
   Log.clear();
+  Application->AdvanceTime(1000);  // so that this press is no double click
   Automation::Click(g, 3, 4);
   EXPECT_EQ(Log, (std::vector<std::string>{"G:enter", "G:down@3,4", "G:click", "G:up@3,4"}));
 }

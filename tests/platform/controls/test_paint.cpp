@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pixels.h"
-#include "platform_test.h"
+#include "support/pixels.h"
+#include "support/platform_test.h"
 
 using namespace vcl;
 using testsupport::FormTest;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform_test.h"
+#include "support/platform_test.h"
 #include "vcl/detail/user.h"
 
 using namespace vcl;
@@ -143,11 +143,13 @@ TEST_F(FormTest, AHandlerThatRaisesReachesTheApplicationAndTheNextEventStillCome
   });
   Automation::Click(c);
   EXPECT_EQ(Application->LastException(), "bad click");
+  Application->AdvanceTime(1000);  // not a double click
   Automation::Click(c);
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(Application->ExceptionCount(), 1);
   // A plain C++ exception is reported with its text too.
   c->SetOnClick([](TObject*) { throw std::runtime_error("std failure"); });
+  Application->AdvanceTime(1000);
   Automation::Click(c);
   EXPECT_EQ(Application->LastException(), "std failure");
   // Perform is a direct call: the exception goes to the caller.

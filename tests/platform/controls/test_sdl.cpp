@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "backend/sdl2/sdl_backend.h"
-#include "platform_test.h"
+#include "support/platform_test.h"
 #include "vcl/detail/backend.h"
 
 using namespace vcl;

@@ -1,8 +1,8 @@
 // Services: the clipboard, style services with the dark style, the screen cursor.
 #include <gtest/gtest.h>
 
-#include "pixels.h"
-#include "platform_test.h"
+#include "support/pixels.h"
+#include "support/platform_test.h"
 #include "vcl/clipbrd.h"
 #include "vcl/themes.h"
 

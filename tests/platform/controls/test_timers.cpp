@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform_test.h"
+#include "support/platform_test.h"
 #include "vcl/detail/user.h"
 
 using namespace vcl;
