@@ -224,10 +224,15 @@ void TCustomEdit::CMEnabledChanged(TMessage& Message) {
   }
 }
 
-void TCustomEdit::Resize() {
-  if (FMultiLine && FWordWrap) InvalidateLayout();
+void TCustomEdit::LayoutChanged() {
+  InvalidateLayout();
   ClampScroll();
+  EnsureCaretVisible();
   Invalidate();
+}
+
+void TCustomEdit::Resize() {
+  LayoutChanged();
   TCustomControl::Resize();
 }
 
