@@ -7,6 +7,7 @@
 // Positions inside are byte offsets into the UTF-8 text, always on a character boundary and never
 // between the two bytes of "\r\n"; the public members convert to and from characters.
 #include <algorithm>
+#include <cstring>
 
 #include "vcl/clipbrd.h"
 #include "vcl/forms.h"
@@ -656,7 +657,11 @@ const std::vector<int>& TCustomEdit::LineX(int Line) {
   if (!m.X.empty() && m.Text == cur) return m.X;
   size_t common = 0;
   if (!m.X.empty()) {
-    size_t limit = std::min(m.Text.size(), cur.size());
+    // Typing at the end keeps all of the old text: compare in blocks.
+    const size_t limit = std::min(m.Text.size(), cur.size());
+    constexpr size_t kBlock = 256;
+    while (common + kBlock <= limit && std::memcmp(m.Text.data() + common, cur.data() + common, kBlock) == 0)
+      common += kBlock;
     while (common < limit && m.Text[common] == cur[common]) ++common;
     while (common > 0 && (common < cur.size() && IsCont(cur[common]))) --common;
     // A sequence that the old text left incomplete may have grown: step back to its start.
