@@ -677,7 +677,7 @@ const std::vector<int>& TCustomEdit::LineX(int Line) {
     int len;
     char32_t c = DecodeAt(cur, p, len);
     for (int k = 0; k < len; ++k) m.X[static_cast<size_t>(p + k)] = x;
-    x += c == U'\t' ? TabAdvance(x, tabStop) : Advance(c);
+    x += c == U'\t' && FPasswordChar == 0 ? TabAdvance(x, tabStop) : Advance(c);
     p += len;
   }
   m.X[static_cast<size_t>(n)] = x;
@@ -1117,10 +1117,11 @@ void TCustomEdit::Paint() {
       if (a >= b) return;
       c->Font()->SetColor(color);
       c->Brush()->SetStyle(bsClear);
-      // Tabs take their width but are not drawn.
+      // Tabs take their width but are not drawn; a password shows one character for each.
+      const char skip = FPasswordChar != 0 ? '\0' : '\t';
       for (int p = a; p < b;) {
         int q = p;
-        while (q < b && t[static_cast<size_t>(q)] != '\t') ++q;
+        while (q < b && t[static_cast<size_t>(q)] != skip) ++q;
         if (q > p) {
           std::string run = FPasswordChar != 0 ? Repeat(FPasswordChar, CharCount(t, p, q)) : t.substr(static_cast<size_t>(p), static_cast<size_t>(q - p));
           c->TextOut(xAt(p), y, run);

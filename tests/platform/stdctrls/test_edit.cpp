@@ -430,6 +430,22 @@ TEST_F(EditPaintTest, SelectionColoursFollowFocusAndHideSelection) {
   EXPECT_NE(std::find(shown.begin(), shown.end(), ColorToRGB(Edit->Font()->Color())), shown.end());
 }
 
+TEST_F(EditPaintTest, PasswordCharIsDrawnInPlaceOfEachCharacter) {
+  auto snapshot = [&] {
+    Application->ProcessMessages();
+    std::vector<TColor> px;
+    for (int y = 0; y < Edit->ClientHeight(); ++y)
+      for (int x = 0; x < Edit->ClientWidth(); ++x) px.push_back(At(x, y));
+    return px;
+  };
+  Edit->SetText("#\xC3\xA4\t#");
+  Edit->SetPasswordChar(U'#');
+  auto masked = snapshot();
+  Edit->SetPasswordChar(0);
+  Edit->SetText("####");
+  EXPECT_EQ(snapshot(), masked);
+}
+
 TEST_F(EditPaintTest, DisabledTextIsGreyOnTheEditColour) {
   Start("Disabled");
   Edit->SetColor(0xE0E0E0);
