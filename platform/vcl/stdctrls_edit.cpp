@@ -294,15 +294,17 @@ void TCustomEdit::ReplaceRange(int From, int To, std::string Insert, TUndoKind K
   CommitText(std::move(next), tsUser);
 }
 
+// Change may free the edit: nothing of it is touched once the text is set.
 void TCustomEdit::CommitText(std::string NewText, TTextSource Source) {
   FSource = Source;
+  TControlRef self = Ref();
   try {
     SetText(NewText);
   } catch (...) {
-    FSource = tsProgram;
+    if (self) FSource = tsProgram;
     throw;
   }
-  FSource = tsProgram;
+  if (self) FSource = tsProgram;
 }
 
 void TCustomEdit::ReplaceAllText(const std::string& Value) {

@@ -120,6 +120,24 @@ TEST_F(ButtonTest, ModalResultEndsShowModal) {
   }
 }
 
+TEST_F(ButtonTest, ClickMayFreeTheButton) {
+  TButton* b = MakeButton("Go", 10, 10);
+  b->SetOnClick([b](TObject*) { delete b; });
+  TControlRef ref(b);
+  Automation::Click(b);
+  EXPECT_FALSE(ref);
+  auto* s = new TSpeedButton(Form);
+  s->SetParent(Form);
+  s->SetBounds(10, 50, 24, 24);
+  s->SetGroupIndex(1);
+  s->SetOnClick([s](TObject*) { delete s; });
+  TControlRef sref(s);
+  Application->AdvanceTime(1000);
+  Automation::Click(s);
+  EXPECT_FALSE(sref);
+  EXPECT_EQ(Application->ExceptionCount(), 0);
+}
+
 TEST_F(ButtonTest, FramesForUpDefaultAndPressed) {
   TButton* plain = MakeButton("A", 10, 10);
   TButton* def = MakeButton("B", 100, 10);

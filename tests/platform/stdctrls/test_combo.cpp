@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,42 @@ TEST_F(ComboTest, ClickOpensAndAClickOnAnItemPicksIt) {
   ClickButton();
   ClickItem(5);
   EXPECT_EQ(Log, (Strings{"dropdown", "closeup"})) << "the same item again changes nothing";
+}
+
+TEST_F(ComboTest, HandlersMayFreeTheComboBox) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const std::vector<Case> cases = {
+      {"picked by a click",
+       [this] {
+         ClickButton();
+         ClickItem(2);
+       }},
+      {"picked by Enter",
+       [this] {
+         Automation::Key(Combo, VK_F4);
+         Automation::Key(Combo, VK_DOWN);
+         Automation::Key(Combo, VK_RETURN);
+       }},
+      {"selected by a key", [this] { Automation::Key(Combo, VK_DOWN); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Combo = new TRecordingCombo(Form);
+    Combo->SetParent(Form);
+    Combo->SetBounds(10, 10, 120, 21);
+    for (const auto& s : kFruit) Combo->Items()->Add(s);
+    Combo->SetOnSelect([this](TObject*) {
+      delete Combo;
+      Combo = nullptr;
+    });
+    Combo->SetFocus();
+    c.Act();
+    EXPECT_EQ(Combo, nullptr);
+    EXPECT_EQ(Application->ExceptionCount(), 0);
+  }
 }
 
 TEST_F(ComboTest, PressOutsideClosesWithoutPicking) {

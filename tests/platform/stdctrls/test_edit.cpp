@@ -212,6 +212,20 @@ TEST_F(EditTest, ChangeMayPutTheTextBackAndPlaceTheCaret) {
   EXPECT_EQ(events, 3);
 }
 
+TEST_F(EditTest, ChangeMayFreeTheEdit) {
+  Start("");
+  Edit->SetOnChange([this](TObject*) {
+    if (Edit->Text() == "ab") {
+      delete Edit;
+      Edit = nullptr;
+    }
+  });
+  TControlRef ref(Edit);
+  Automation::TypeText(Edit, "abc");
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(Application->ExceptionCount(), 0);
+}
+
 TEST_F(EditTest, ClipboardCopyCutPaste) {
   Start("hello world");
   Clipboard()->SetAsText("");
