@@ -122,8 +122,8 @@ void DrawEngravedText(TCanvas* Canvas, TRect Rect, const std::string& Text, UINT
 //
 // Mouse: a press places the caret at the nearest character boundary (Shift+press extends the
 // selection); dragging selects; a double click selects the word (or the run of blanks) under the
-// pointer. A press gives the edit the focus. AutoSelect selects everything when the edit gains the
-// focus other than by a mouse press (by Tab, or SetFocus by the program).
+// pointer. A press gives the edit the focus. AutoSelect (single-line edits) selects everything when
+// the edit gains the focus other than by a mouse press (by Tab, or SetFocus by the program).
 //
 // Text. Typing, pasting, cutting and deleting are refused while ReadOnly. MaxLength (0: no limit)
 // limits what the user types or pastes: a paste is cut to what fits. The program's SetText and
@@ -376,7 +376,8 @@ class TEdit : public TCustomEdit {
 // A multi-line edit. Lines shows the text as a list of lines: Count leaves out an empty last line
 // (so "a\r\n" has one line), Add appends a line ending with "\r\n", Strings/SetStrings read and
 // replace one line, Text is the memo's text itself. A change through Lines runs Change, keeps the
-// caret where it was (clamped) and keeps Modified and the undo.
+// caret where it was (clamped) and Modified as it was, and empties the undo. An index outside the
+// lines raises EStringListError, as a string list does.
 //
 // Lines break at "\r\n", "\n" or "\r"; Enter types "\r\n". With WordWrap (the default) lines wider
 // than the text area wrap after the last blank that fits, or inside a word longer than a line.
@@ -540,6 +541,7 @@ char32_t AccelCharOf(std::string_view Caption);
 //   Enter, F4, Alt+Up, Alt+Down              pick the highlighted item and close
 //   Escape                                   closes, nothing picked
 //   a letter (list styles)                   highlights the next item beginning with the typed text
+//   Tab                                      picks the highlighted item, closes, moves the focus on
 //   focus lost                               closes, nothing picked
 //
 //   event (list closed)                      action
@@ -549,6 +551,7 @@ char32_t AccelCharOf(std::string_view Caption);
 //   Up, Down, PgUp, PgDn (and Home, End in   select the previous, next ... item at once (below)
 //   the list styles)
 //   a letter (list styles)                   selects the next item beginning with the typed text
+//   wheel (focused)                          selects the next or previous item
 //
 // Typed search ignores case and collects the letters typed within one second of each other.
 // Opening runs DropDown (OnDropDown) before the list shows; closing runs CloseUp (OnCloseUp) after it
@@ -556,7 +559,8 @@ char32_t AccelCharOf(std::string_view Caption);
 // and Select (OnSelect when assigned, else Change). Typing in the edit of csDropDown runs Change;
 // ItemIndex then follows the item equal to the text (ignoring case), or -1. The program's
 // SetItemIndex and SetText run none of these. In the list styles SetText selects the item equal to
-// the text (ignoring case), or none.
+// the text (ignoring case) and Text becomes that item's own text; with no such item, none is
+// selected and Text is empty.
 //
 // DrawItem draws an item on Canvas, which draws on the list (for list items) or on the combo box
 // (for the field, with odComboBoxEdit). Before the call the canvas has the control's Font and a

@@ -345,6 +345,7 @@ void TCustomEdit::CMTextChanged(TMessage& Message) {
     case tsLines:
       FAnchor = ClampPos(FAnchor);
       FCaret = ClampPos(FCaret);
+      FUndo = {};
       FTypingRun = false;
       FGoalX = -1;
       break;

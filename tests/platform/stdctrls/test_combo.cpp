@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/platform_test.h"
@@ -158,10 +159,8 @@ TEST_F(ComboTest, HandlersMayFreeTheComboBox) {
     Combo->SetParent(Form);
     Combo->SetBounds(10, 10, 120, 21);
     for (const auto& s : kFruit) Combo->Items()->Add(s);
-    Combo->SetOnSelect([this](TObject*) {
-      delete Combo;
-      Combo = nullptr;
-    });
+    // The handler's own closure goes with the combo box: it touches nothing after the delete.
+    Combo->SetOnSelect([this](TObject*) { delete std::exchange(Combo, nullptr); });
     Combo->SetFocus();
     c.Act();
     EXPECT_EQ(Combo, nullptr);

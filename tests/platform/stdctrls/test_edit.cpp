@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/pixels.h"
@@ -215,10 +216,7 @@ TEST_F(EditTest, ChangeMayPutTheTextBackAndPlaceTheCaret) {
 TEST_F(EditTest, ChangeMayFreeTheEdit) {
   Start("");
   Edit->SetOnChange([this](TObject*) {
-    if (Edit->Text() == "ab") {
-      delete Edit;
-      Edit = nullptr;
-    }
+    if (Edit->Text() == "ab") delete std::exchange(Edit, nullptr);
   });
   TControlRef ref(Edit);
   Automation::TypeText(Edit, "abc");

@@ -86,6 +86,7 @@ TEST_F(MemoTest, LinesKeepTheCaret) {
   Memo->Lines()->Add("ghi");
   EXPECT_EQ(Memo->SelStart(), caret);
   EXPECT_TRUE(Memo->Modified());
+  EXPECT_FALSE(Memo->CanUndo());
   Memo->Lines()->SetText("x");
   EXPECT_EQ(Memo->SelStart(), 1) << "clamped to the shorter text";
 }
