@@ -685,11 +685,9 @@ void TWinControl::RemoveControl(TControl* AControl) {
   if (AControl == nullptr || AControl->FParent != this) return;
   AControl->Invalidate();
   ControlAccess::ControlUnavailable(AControl);
-  auto* w = dynamic_cast<TWinControl*>(AControl);
-  if (w != nullptr) {
-    w->DestroyHandle();
-    std::erase(FTabList, w);
-  }
+  // A windowed control being destroyed is no longer a TWinControl here, but is still in the tab list.
+  if (auto* w = dynamic_cast<TWinControl*>(AControl)) w->DestroyHandle();
+  std::erase_if(FTabList, [AControl](TWinControl* t) { return static_cast<TControl*>(t) == AControl; });
   std::erase(FControls, AControl);
   AControl->FParent = nullptr;
   ControlAccess::FreeCanvases(AControl);

@@ -109,6 +109,9 @@ class SdlBackend final : public Backend {
  public:
   SdlBackend() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Without a display (the offscreen driver) there is nothing to accelerate: software rendering
+    // into the driver's own framebuffer spares loading the GL libraries.
+    if (Offscreen()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StartTextInput();
   }
 
@@ -116,7 +119,8 @@ class SdlBackend final : public Backend {
     for (auto& [form, w] : FWindows) Destroy(w);
     FWindows.clear();
     for (auto& [id, c] : FCursors) SDL_FreeCursor(c);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays initialised for the life of the process: the libraries it loads keep memory
+    // that a shutdown would leave unreachable, and a later switch back starts at once.
   }
 
   const char* Name() const override { return "sdl"; }
@@ -235,6 +239,11 @@ class SdlBackend final : public Backend {
     int TextureHeight = 0;
   };
 
+  static bool Offscreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && SDL_strcmp(driver, "offscreen") == 0;
+  }
+
   static bool Resizable(const TCustomForm* Form) {
     return Form->BorderStyle() == bsSizeable || Form->BorderStyle() == bsSizeToolWin;
   }
@@ -249,7 +258,7 @@ class SdlBackend final : public Backend {
     w.Sdl = SDL_CreateWindow(Form->Caption().c_str(), o.X, o.Y, std::max(Form->ClientWidth(), 1),
                              std::max(Form->ClientHeight(), 1), flags);
     if (w.Sdl == nullptr) return w;
-    w.Renderer = SDL_CreateRenderer(w.Sdl, -1, 0);
+    if (!Offscreen()) w.Renderer = SDL_CreateRenderer(w.Sdl, -1, 0);
     if (w.Renderer == nullptr) w.Renderer = SDL_CreateRenderer(w.Sdl, -1, SDL_RENDERER_SOFTWARE);
     return w;
   }
@@ -396,7 +405,11 @@ class SdlBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> CreateSdlBackend() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  static bool started = false;
+  if (!started) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    started = true;
+  }
   return std::make_unique<SdlBackend>();
 }
 

@@ -231,15 +231,15 @@ namespace {
 // Wider pens would only cost time: a stroke this wide covers any surface.
 constexpr int kMaxPenWidth = 1 << 15;
 
-struct PenSpec {
+struct PenTraits {
   bool Null = false;
   int Width = 1;
   bool InsideFrame = false;
   const DashPattern* Dash = nullptr;
 };
 
-PenSpec PenOf(const DcState& st) {
-  PenSpec p;
+PenTraits PenOf(const DcState& st) {
+  PenTraits p;
   const int style = static_cast<int>(st.Pen.lopnStyle & PS_STYLE_MASK);
   p.Null = style == PS_NULL;
   p.Width = std::clamp(st.Pen.lopnWidth.X, 1, kMaxPenWidth);
@@ -300,7 +300,7 @@ void Emit(DeviceContext& dc, Output& out, bool fill) {
   PaintSpans(s, out.Gap, SolidStyle(dc.State.BkColor, dc.State.Rop2));
 }
 
-SpanSet* GapOf(const DeviceContext& dc, const PenSpec& pen, Output& out) {
+SpanSet* GapOf(const DeviceContext& dc, const PenTraits& pen, Output& out) {
   return pen.Dash && dc.State.BkMode == OPAQUE ? &out.Gap : nullptr;
 }
 
@@ -309,8 +309,17 @@ void AddRect(SpanSet& set, int64_t l, int64_t t, int64_t r, int64_t b) {
   for (int64_t y = y0; y < y1; ++y) set.Add(y, l, r);
 }
 
+// Fills a box of surface coordinates by rop2, cut to the clip.
+void FillBox(const DeviceContext& dc, const Box& b, uint32_t rgb, int rop2) {
+  const TRect clip = dc.Clip();
+  const int64_t l = std::max<int64_t>(b.L, clip.Left), t = std::max<int64_t>(b.T, clip.Top);
+  const int64_t r = std::min<int64_t>(b.R, clip.Right), bt = std::min<int64_t>(b.B, clip.Bottom);
+  if (l >= r || t >= bt) return;
+  FillRect(dc.Target(), clip, TRect(int(l), int(t), int(r), int(bt)), rgb, rop2);
+}
+
 // Strokes a path of surface points with the pen; returns the dash position after it.
-int64_t StrokePath(const std::vector<Point64>& pts, bool closed, const PenSpec& pen, Output& out,
+int64_t StrokePath(const std::vector<Point64>& pts, bool closed, const PenTraits& pen, Output& out,
                    SpanSet* gap, int64_t phase) {
   const size_t n = pts.size();
   const size_t segments = closed ? n : n - 1;
@@ -373,10 +382,21 @@ void DcMoveTo(DeviceContext& dc, int x, int y) {
 void DcLineTo(DeviceContext& dc, int x, int y) {
   const TPoint from = dc.State.PenPos;
   dc.State.PenPos = {x, y};
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   const int64_t length = std::max(std::llabs(int64_t(x) - from.X), std::llabs(int64_t(y) - from.Y));
   if (!dc.Bound() || pen.Null) {
     dc.State.StylePos += length;
+    return;
+  }
+  // Solid horizontal and vertical lines, the grid's and the frame's, are one rectangle each.
+  if (pen.Width == 1 && !pen.Dash && (from.X == x || from.Y == y)) {
+    dc.State.StylePos += length;
+    if (length == 0) return;
+    int64_t l = SX(dc, from.X), t = SY(dc, from.Y), r = SX(dc, x), b = SY(dc, y);
+    if (l < r) --r; else if (l > r) ++r;  // the end point is left out
+    if (t < b) --b; else if (t > b) ++b;
+    FillBox(dc, Box{std::min(l, r), std::min(t, b), std::max(l, r) + 1, std::max(t, b) + 1},
+            Rgb(dc.State.Pen.lopnColor), dc.State.Rop2);
     return;
   }
   Output out(dc.Clip());
@@ -387,7 +407,7 @@ void DcLineTo(DeviceContext& dc, int x, int y) {
 }
 
 void DcPolyline(DeviceContext& dc, const TPoint* points, int count) {
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   if (!dc.Bound() || pen.Null || count < 2) return;
   Output out(dc.Clip());
   StrokePath(ToSurface(dc, points, count), false, pen, out, GapOf(dc, pen, out), 0);
@@ -396,7 +416,7 @@ void DcPolyline(DeviceContext& dc, const TPoint* points, int count) {
 
 void DcPolygon(DeviceContext& dc, const TPoint* points, int count) {
   if (!dc.Bound() || count < 2) return;
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   Output out(dc.Clip());
   const std::vector<Point64> pts = ToSurface(dc, points, count);
   if (BrushVisible(dc.State.Brush)) PolygonInterior(pts, dc.State.PolyFillMode == WINDING, out.Fill);
@@ -411,7 +431,24 @@ void DcRectangle(DeviceContext& dc, int left, int top, int right, int bottom) {
   if (!dc.Bound()) return;
   Box b = NormalBox(dc, left, top, right, bottom);
   if (b.Empty()) return;
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
+  const LOGBRUSH& brush = dc.State.Brush;
+  // A solid 1-pixel (or no) pen and a solid (or no) brush: the frame's four sides and the inside are
+  // disjoint rectangles.
+  if (pen.Width == 1 && !pen.Dash && brush.lbStyle != BS_HATCHED) {
+    const int rop2 = dc.State.Rop2;
+    if (pen.Null) {
+      if (BrushVisible(brush)) FillBox(dc, Box{b.L, b.T, b.R - 1, b.B - 1}, Rgb(brush.lbColor), rop2);
+      return;
+    }
+    const uint32_t ink = Rgb(dc.State.Pen.lopnColor);
+    FillBox(dc, Box{b.L, b.T, b.R, b.T + 1}, ink, rop2);
+    if (b.B - 1 > b.T) FillBox(dc, Box{b.L, b.B - 1, b.R, b.B}, ink, rop2);
+    FillBox(dc, Box{b.L, b.T + 1, b.L + 1, b.B - 1}, ink, rop2);
+    if (b.R - 1 > b.L) FillBox(dc, Box{b.R - 1, b.T + 1, b.R, b.B - 1}, ink, rop2);
+    if (BrushVisible(brush)) FillBox(dc, Box{b.L + 1, b.T + 1, b.R - 1, b.B - 1}, Rgb(brush.lbColor), rop2);
+    return;
+  }
   Output out(dc.Clip());
   if (pen.Null) {
     // No outline: the fill loses the right column and the bottom row.
@@ -463,7 +500,7 @@ void RayPoint(const Box& b, double cx, double cy, double dx, double dy, double& 
 
 void DrawFigure(DeviceContext& dc, FigureArgs a) {
   if (!dc.Bound() || a.B.Empty()) return;
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   const bool fills = a.Kind != Fig::Arc;
   if (pen.Null && (!fills || !BrushVisible(dc.State.Brush))) return;
   Output out(dc.Clip());

@@ -133,6 +133,18 @@ TEST_F(InputTest, ThePressingControlKeepsThePointerUntilRelease) {
   EXPECT_EQ(Log, (std::vector<std::string>{"G:enter", "G:down@3,4", "G:click", "G:up@3,4"}));
 }
 
+TEST_F(InputTest, ADragPressesMovesAlongTheLineAndReleasesAtTheEnd) {
+  auto* g = Make<TGraphicControl>(Form, "G", Bounds(10, 10, 100, 100));
+  std::vector<TPoint> moves;
+  g->SetOnMouseMove([&](TObject*, TShiftState s, int x, int y) {
+    if (s.Contains(ssLeft) && s.Contains(ssShift)) moves.push_back({x, y});
+  });
+  Automation::Drag(g, {5, 5}, {35, 25}, 3, {ssShift});
+  EXPECT_EQ(moves, (std::vector<TPoint>{{15, 11}, {25, 18}, {35, 25}}));
+  EXPECT_EQ(Log.back(), "G:up@35,25");
+  EXPECT_FALSE(g->MouseCapture());
+}
+
 TEST_F(InputTest, DoubleClicksNeedTheSecondPressNearAndInTime) {
   auto* g = Make<TGraphicControl>(Form, "G", Bounds(10, 10, 60, 60));
   struct Case {

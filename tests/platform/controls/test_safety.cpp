@@ -123,6 +123,13 @@ TEST_F(FormTest, AFocusedControlMayDestroyItselfInItsFocusAndKeyHandlers) {
   Automation::TypeText(c, "xy");
   EXPECT_FALSE(rc);
   EXPECT_EQ(Form->ActiveControl(), nullptr);
+  // The tab order forgot them: Tab finds the one left.
+  auto* d = Child<TCustomControl>(Form, Bounds(60, 0, 10, 10));
+  d->SetTabStop(true);
+  Automation::Key(Form, VK_TAB);
+  EXPECT_TRUE(d->Focused());
+  Automation::Key(Form, VK_TAB);
+  EXPECT_TRUE(d->Focused());
 }
 
 TEST_F(FormTest, AFormMayDestroyItselfFromItsOwnHandlers) {

@@ -9,6 +9,7 @@
 
 #include "backend/sdl2/sdl_backend.h"
 #include "support/platform_test.h"
+#include "vcl/clipbrd.h"
 #include "vcl/detail/backend.h"
 
 using namespace vcl;
@@ -85,6 +86,14 @@ TEST_F(SdlTest, AShownFormGetsAWindowAndItsControlsGetSdlClicks) {
   EXPECT_EQ(w, 120);
   EXPECT_EQ(h, 80);
   EXPECT_EQ(pixels[static_cast<size_t>(70 * w + 100)] & 0xFFFFFF, 0xFF0000u);
+
+  // The clipboard mirrors the system's both ways.
+  Clipboard()->SetAsText("from orv");
+  char* text = SDL_GetClipboardText();
+  EXPECT_STREQ(text, "from orv");
+  SDL_free(text);
+  SDL_SetClipboardText("from sdl");
+  EXPECT_EQ(Clipboard()->AsText(), "from sdl");
 
   // Closing the window closes the form.
   SDL_Event c{};

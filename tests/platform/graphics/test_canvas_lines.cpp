@@ -210,6 +210,30 @@ TEST(CanvasLines, StyledGapsTakeASolidBrushColourAndStayUnderAClearOne) {
   EXPECT_EQ(clear.At(4, 1), clWhite);
 }
 
+TEST(CanvasLines, StyledOutlinesRunAroundTheirFigures) {
+  // A rectangle's pattern starts at its top-left corner and runs clockwise on screen.
+  Board r(12, 10);
+  r.C()->Brush()->SetStyle(bsClear);
+  r.C()->Pen()->SetStyle(psDot);
+  r.C()->Rectangle(0, 0, 10, 8);
+  std::string top, right;
+  for (int x = 0; x < 10; ++x) top += r.At(x, 0) == clBlack ? '#' : '.';
+  for (int y = 0; y < 8; ++y) right += r.At(9, y) == clBlack ? '#' : '.';
+  EXPECT_EQ(top, "###...###.");
+  EXPECT_EQ(right, "...###..");  // positions 9..16 along the outline
+
+  // An ellipse's pattern starts at its right end and draws about half of the solid outline.
+  Board solid(30, 20), dotted(30, 20);
+  for (Board* b : {&solid, &dotted}) b->C()->Brush()->SetStyle(bsClear);
+  dotted.C()->Pen()->SetStyle(psDot);
+  solid.C()->Ellipse(1, 1, 29, 19);
+  dotted.C()->Ellipse(1, 1, 29, 19);
+  const PixelSet all = solid.Painted(), some = dotted.Painted();
+  for (const auto& p : some) EXPECT_TRUE(all.count(p));
+  EXPECT_NEAR(double(some.size()) / double(all.size()), 0.5, 0.08);
+  EXPECT_TRUE(some.count({28, 9}));
+}
+
 TEST(CanvasLines, WidePensAreCentredWithTheExtraPixelBelowAndRight) {
   struct Case {
     int Width;

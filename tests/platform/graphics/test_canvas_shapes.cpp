@@ -378,4 +378,13 @@ TEST(CanvasShapes, HatchedBrushesDrawEightByEightPatterns) {
   }
 }
 
+TEST(CanvasShapes, BrushOriginShiftsTheHatch) {
+  Board b(16, 16);
+  b.C()->Brush()->SetColor(clBlue);
+  b.C()->Brush()->SetStyle(bsHorizontal);
+  SetBrushOrgEx(b.C()->Handle(), 0, 3, nullptr);
+  b.C()->FillRect(TRect(0, 0, 16, 16));
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(b.At(5, y) == clBlue, (y - 3 + 8) % 8 == 7) << y;
+}
+
 }  // namespace
