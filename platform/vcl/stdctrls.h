@@ -81,7 +81,8 @@ void DrawEngravedText(TCanvas* Canvas, TRect Rect, const std::string& Text, UINT
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
-// A single-line edit; with the memo's settings also the multi-line editor (TCustomMemo).
+// A single-line edit; with the memo's settings also the multi-line editor (TCustomMemo). It paints
+// itself, so it derives from TCustomControl (whose canvas the platform keeps bound to it).
 //
 // Look (this library's choice): the frame is the windowed control's own (BorderStyle bsSingle, the
 // default: a sunken two-pixel 3-D edge with Ctl3D, one clWindowFrame line without). Inside it the
