@@ -297,6 +297,8 @@ class TStrings : public TPersistent {
   // Sets Name's value, adding the item when missing; an empty Value deletes the item.
   virtual void SetValues(const std::string& Name, const std::string& Value);
   std::string ValueFromIndex(int Index) const;
+  // Sets the value of item Index (a negative index adds "=Value"); an empty Value deletes the
+  // item. An item without separator keeps its whole text as the name.
   void SetValueFromIndex(int Index, const std::string& Value);
   char NameValueSeparator() const { return FNameValueSeparator; }
   void SetNameValueSeparator(char Value) { FNameValueSeparator = Value; }

@@ -86,7 +86,9 @@ bool IdentToColor(const std::string& Ident, TColor& Color) {
 std::string ColorToString(TColor Color) {
   std::string name;
   if (ColorToIdent(Color, name)) return name;
-  return "$" + IntToHex(Color, 8);
+  std::string text(1, '$');
+  text += IntToHex(Color, 8);
+  return text;
 }
 
 TColor StringToColor(const std::string& S) {

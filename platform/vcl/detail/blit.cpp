@@ -25,6 +25,10 @@ inline bool Aligned16(const uint32_t* p) { return (reinterpret_cast<uintptr_t>(p
 // Stores v into n pixels. The scalar head brings p to a 16-byte boundary so the body uses aligned
 // stores, four vectors per step.
 void FillSolid(uint32_t* p, int n, uint32_t v) {
+  if (v == 0) {  // black: every byte zero, which memset does best
+    std::memset(p, 0, static_cast<size_t>(n) * 4);
+    return;
+  }
   for (; n > 0 && !Aligned16(p); --n) *p++ = v;
   const __m128i x = Splat(v);
   for (; n >= 16; n -= 16, p += 16) {
@@ -78,8 +82,6 @@ void MixSourceDest(uint32_t* d, const uint32_t* s, int n, const Rop3Mix& k) {
   for (; n > 0; --n) *d = k.Apply(*s++, *d), ++d;
 }
 
-bool IsPlainCopy(const Rop3Mix& k) { return k.S == kRgbMask && (k.Const | k.D | k.SD) == 0; }
-
 // Whether [a, a + an) and [b, b + bn) share any pixel, compared as addresses since the two blocks
 // may come from unrelated views.
 bool MemoryOverlaps(const uint32_t* a, std::ptrdiff_t an, const uint32_t* b, std::ptrdiff_t bn) {
@@ -101,7 +103,7 @@ void CombineSpan(uint32_t* d, const uint32_t* s, int n, const Rop3Mix& mix) {
   if (n <= 0) return;
   if (!mix.ReadsSource())
     FillSpan(d, n, Rop2Mix{mix.D, mix.Const});
-  else if (IsPlainCopy(mix))
+  else if (mix.IsSourceCopy())
     std::memmove(d, s, static_cast<size_t>(n) * 4);
   else if (!mix.ReadsDest())
     MixSource(d, s, n, mix.Const, mix.S);
@@ -171,11 +173,16 @@ void BitBlt(const Surface& dest, const TRect& clip, int dx, int dy, int w, int h
     overlap = false;
   }
 
+  const bool plainCopy = mix.IsSourceCopy();
+  if (plainCopy && cw == dStride && cw == sStride) {
+    // Whole rows of two gapless surfaces: one block, one memmove.
+    std::memmove(dBase, sBase, static_cast<size_t>(cw) * ch * 4);
+    return;
+  }
   // With equal strides the source is the destination moved by a fixed distance, so walking rows
   // away from the direction of travel reads every row before it is overwritten. Only a row that
   // overlaps itself needs its source saved first (memmove does that for plain copies).
   const bool backwards = overlap && reinterpret_cast<uintptr_t>(dBase) > reinterpret_cast<uintptr_t>(sBase);
-  const bool plainCopy = IsPlainCopy(mix);
   std::vector<uint32_t> rowCopy;
   for (int i = 0; i < ch; ++i) {
     const int y = backwards ? ch - 1 - i : i;

@@ -39,8 +39,8 @@ void BitBlt(const Surface& dest, const TRect& clip, int dx, int dy, int w, int h
 enum StretchMode { smBlackOnWhite = 1, smWhiteOnBlack = 2, smColorOnColor = 3, smHalftone = 4 };
 
 // Maps the source block (sx, sy, sw, sh) onto the destination block (dx, dy, dw, dh), then combines
-// by rop3 as BitBlt does. A negative size names the block on the other side of its corner: x with
-// width -w covers [x - w, x), like a rectangle given right to left. When the signs of the two widths
+// by rop3 as BitBlt does. A negative size puts the block on the other side of its corner: x = 10
+// with width -4 covers columns 6..9, like a rectangle given right to left. When the signs of the two widths
 // differ the image is mirrored left to right (heights: top to bottom); the mirrored result is the
 // unmirrored one reversed. A zero size draws nothing; a mode outside 1..4 raises EInvalidOperation.
 //

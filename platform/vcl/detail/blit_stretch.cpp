@@ -26,28 +26,42 @@ using i128 = __int128;
 enum AxisRule { arSample, arGroup, arArea };
 
 // floor(a / b) and ceil(a / b) for b > 0 and any sign of a.
-i128 FloorDiv(i128 a, i128 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-i128 CeilDiv(i128 a, i128 b) { return -FloorDiv(-a, b); }
+template <class T>
+T FloorDiv(T a, T b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+template <class T>
+T CeilDiv(T a, T b) {
+  return -FloorDiv<T>(-a, b);
+}
 
-// The source pixels [first, last) that destination pixel u of n reads from m source pixels.
+// The source pixels [First, Last) that destination pixel u of n reads from m source pixels, computed
+// in T: int64_t while n and m stay below 2^30, 128 bits beyond.
 struct Span {
   int64_t First;
   int64_t Last;
 };
 
-Span Footprint(AxisRule rule, int64_t u, int64_t n, int64_t m) {
+template <class T>
+Span Footprint(AxisRule rule, T u, T n, T m) {
   switch (rule) {
     case arSample: {
-      auto j = static_cast<int64_t>(FloorDiv(i128(2 * u + 1) * m, i128(2) * n));
+      auto j = static_cast<int64_t>(FloorDiv<T>((2 * u + 1) * m, 2 * n));
       return {j, j + 1};
     }
     case arGroup:  // j with floor((j + 0.5) * n / m) == u
-      return {static_cast<int64_t>(CeilDiv(i128(2) * u * m - n, i128(2) * n)),
-              static_cast<int64_t>(CeilDiv(i128(2) * (u + 1) * m - n, i128(2) * n))};
+      return {static_cast<int64_t>(CeilDiv<T>(2 * u * m - n, 2 * n)),
+              static_cast<int64_t>(CeilDiv<T>(2 * (u + 1) * m - n, 2 * n))};
     case arArea:
-      return {static_cast<int64_t>(FloorDiv(i128(u) * m, n)), static_cast<int64_t>(CeilDiv(i128(u + 1) * m, n))};
+      return {static_cast<int64_t>(FloorDiv<T>(u * m, n)), static_cast<int64_t>(CeilDiv<T>((u + 1) * m, n))};
   }
   return {0, 0};
+}
+
+// The length destination pixel u shares with source pixel j, in units of 1 / n source pixels.
+template <class T>
+T Overlap(T u, T j, T n, T m) {
+  return std::min((u + 1) * m, (j + 1) * n) - std::max(u * m, j * n);
 }
 
 // One axis of a stretch, for the destination pixels that are drawn: where they start, and for each
@@ -76,13 +90,19 @@ Axis BuildAxis(AxisRule rule, int64_t d, int64_t n, int64_t s, int64_t m, int64_
   if (m < 0) s += m, m = -m;
   lo = std::max(lo, d);
   hi = std::min(hi, d + n);
+  if (hi <= lo) return a;
+  const bool wide = n > (int64_t{1} << 30) || m > (int64_t{1} << 30);
   // Footprints move monotonically with u, so the destination pixels whose footprint lies inside the
   // source surface form one run.
+  std::vector<Span> spans(static_cast<size_t>(hi - lo));
   int64_t first = -1, last = -1;
   for (int64_t i = lo; i < hi; ++i) {
-    int64_t u = mirror ? d + n - 1 - i : i - d;
-    Span f = Footprint(rule, u, n, m);
-    if (s + f.First >= 0 && s + f.Last <= srcSize) {
+    const int64_t u = mirror ? d + n - 1 - i : i - d;
+    Span f = wide ? Footprint<i128>(rule, u, n, m) : Footprint<int64_t>(rule, u, n, m);
+    f.First += s;
+    f.Last += s;
+    spans[i - lo] = f;
+    if (f.First >= 0 && f.Last <= srcSize) {
       if (first < 0) first = i;
       last = i;
     }
@@ -92,32 +112,29 @@ Axis BuildAxis(AxisRule rule, int64_t d, int64_t n, int64_t s, int64_t m, int64_
   a.Count = static_cast<int>(last - first + 1);
   a.First.resize(a.Count);
   a.Len.resize(a.Count);
-  int64_t srcLo = srcSize, srcHi = 0;
   const int64_t g = std::gcd(n, m);
   if (rule == arArea) {
     a.Norm = static_cast<uint64_t>(m / g);
     a.WeightAt.resize(a.Count);
   }
   for (int k = 0; k < a.Count; ++k) {
-    int64_t u = mirror ? d + n - 1 - (first + k) : first + k - d;
-    Span f = Footprint(rule, u, n, m);
-    a.First[k] = static_cast<int>(s + f.First);
+    const Span f = spans[first - lo + k];
+    a.First[k] = static_cast<int>(f.First);
     a.Len[k] = static_cast<int>(f.Last - f.First);
-    srcLo = std::min(srcLo, s + f.First);
-    srcHi = std::max(srcHi, s + f.Last);
     if (rule == arArea) {
       // Destination pixel u covers [u * m, (u + 1) * m) and source pixel j covers [j * n, (j + 1) * n).
+      const int64_t u = mirror ? d + n - 1 - (first + k) : first + k - d;
       a.WeightAt[k] = static_cast<int>(a.Weights.size());
-      for (int64_t j = f.First; j < f.Last; ++j) {
-        i128 w = std::min(i128(u + 1) * m, i128(j + 1) * n) - std::max(i128(u) * m, i128(j) * n);
-        auto wg = static_cast<uint32_t>(w / g);
+      for (int64_t j = f.First - s; j < f.Last - s; ++j) {
+        const auto wg = static_cast<uint32_t>(wide ? Overlap<i128>(u, j, n, m) / g : Overlap<int64_t>(u, j, n, m) / g);
         a.Weights.push_back(wg);
         a.MaxWeight = std::max(a.MaxWeight, wg);
       }
     }
   }
-  a.SrcLo = static_cast<int>(srcLo);
-  a.SrcHi = static_cast<int>(srcHi);
+  // The run's footprints are monotone too, so its ends bound every source pixel it reads.
+  a.SrcLo = std::min(a.First.front(), a.First.back());
+  a.SrcHi = std::max(a.First.front() + a.Len.front(), a.First.back() + a.Len.back());
   for (int& f : a.First) f -= a.SrcLo;
   return a;
 }
@@ -146,25 +163,27 @@ bool HalftoneFitsSse2(const Axis& x, const Axis& y) {
 class HalftoneSse2 {
  public:
   HalftoneSse2(const Axis& x, const Axis& y, const SourceBlock& src)
-      : X(x), Y(y), Src(src), Columns(4 * static_cast<size_t>(x.SrcHi - x.SrcLo)) {}
+      : X(x), Y(y), Src(src), Columns(4 * static_cast<size_t>(x.SrcHi - x.SrcLo)), XWeights(x.Weights.begin(), x.Weights.end()) {}
 
   void Row(int yi, uint32_t* out) {
     VerticalSums(yi);
-    const double twoNorm = 2.0 * static_cast<double>(X.Norm * Y.Norm);
-    const __m128d vNorm = _mm_set1_pd(static_cast<double>(X.Norm * Y.Norm)), vTwoNorm = _mm_set1_pd(twoNorm);
+    // floor((2 * sum + norm) / (2 * norm)) as (2 * sum + norm) * (1 / (2 * norm)) + 1 / (4 * norm): the
+    // true quotient is a whole number or at least 1 / (2 * norm) above one and as far below the next,
+    // so the quarter step outweighs the rounding of the product (below 2^-44 for norm <= 2^40) and
+    // truncation lands on the exact floor.
+    const double norm = static_cast<double>(X.Norm * Y.Norm);
+    const __m128d vNorm = _mm_set1_pd(norm), vInv = _mm_set1_pd(1.0 / (2.0 * norm)), vNudge = _mm_set1_pd(0.25 / norm);
     for (int xi = 0; xi < X.Count; ++xi) {
       __m128d lo = _mm_setzero_pd(), hi = _mm_setzero_pd();
-      const int32_t* v = Columns.data() + 4 * X.First[xi];
-      const uint32_t* w = X.Weights.data() + X.WeightAt[xi];
+      const double* v = Columns.data() + 4 * X.First[xi];
+      const double* w = XWeights.data() + X.WeightAt[xi];
       for (int k = 0, n = X.Len[xi]; k < n; ++k) {
-        const __m128d wk = _mm_set1_pd(static_cast<double>(w[k]));
-        const __m128i vk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4 * k));
-        lo = _mm_add_pd(lo, _mm_mul_pd(_mm_cvtepi32_pd(vk), wk));
-        hi = _mm_add_pd(hi, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(vk, _MM_SHUFFLE(1, 0, 3, 2))), wk));
+        const __m128d wk = _mm_set1_pd(w[k]);
+        lo = _mm_add_pd(lo, _mm_mul_pd(_mm_loadu_pd(v + 4 * k), wk));
+        hi = _mm_add_pd(hi, _mm_mul_pd(_mm_loadu_pd(v + 4 * k + 2), wk));
       }
-      // floor((2 * sum + norm) / (2 * norm)); the quotient of exact integers below 2^53 truncates right.
-      lo = _mm_div_pd(_mm_add_pd(_mm_add_pd(lo, lo), vNorm), vTwoNorm);
-      hi = _mm_div_pd(_mm_add_pd(_mm_add_pd(hi, hi), vNorm), vTwoNorm);
+      lo = _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_add_pd(lo, lo), vNorm), vInv), vNudge);
+      hi = _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_add_pd(hi, hi), vNorm), vInv), vNudge);
       const __m128i qlo = _mm_cvttpd_epi32(lo), qhi = _mm_cvttpd_epi32(hi);
       const auto b = static_cast<uint32_t>(_mm_cvtsi128_si32(qlo));
       const auto g = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(qlo, 4)));
@@ -180,9 +199,10 @@ class HalftoneSse2 {
     Pairs.clear();
     for (int k = 0; k < len; k += 2) {
       const uint32_t* a = Src.Row(first + k);
-      const uint32_t* b = k + 1 < len ? Src.Row(first + k + 1) : nullptr;
-      const uint32_t wb = b ? w[k + 1] : 0;
-      Pairs.push_back({a, b, _mm_set1_epi32(static_cast<int>(w[k] | wb << 16))});
+      // An odd last row pairs with itself at weight 0.
+      const bool odd = k + 1 == len;
+      const uint32_t wb = odd ? 0 : w[k + 1];
+      Pairs.push_back({a, odd ? a : Src.Row(first + k + 1), _mm_set1_epi32(static_cast<int>(w[k] | wb << 16))});
     }
     const __m128i zero = _mm_setzero_si128();
     const int width = static_cast<int>(Columns.size() / 4);
@@ -191,7 +211,7 @@ class HalftoneSse2 {
       __m128i s0 = zero, s1 = zero, s2 = zero, s3 = zero;
       for (const Pair& p : Pairs) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.A + c));
-        const __m128i b = p.B ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.B + c)) : zero;
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.B + c));
         // Bytes a0 b0 per channel side by side, widened to 16 bits: one madd gives wa*a + wb*b.
         const __m128i l = _mm_unpacklo_epi8(a, b), h = _mm_unpackhi_epi8(a, b);
         s0 = _mm_add_epi32(s0, _mm_madd_epi16(_mm_unpacklo_epi8(l, zero), p.W));
@@ -208,24 +228,29 @@ class HalftoneSse2 {
       __m128i s = zero;
       for (const Pair& p : Pairs) {
         const __m128i a = _mm_cvtsi32_si128(static_cast<int>(p.A[c]));
-        const __m128i b = p.B ? _mm_cvtsi32_si128(static_cast<int>(p.B[c])) : zero;
+        const __m128i b = _mm_cvtsi32_si128(static_cast<int>(p.B[c]));
         s = _mm_add_epi32(s, _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(a, b), zero), p.W));
       }
       Store(c, s);
     }
   }
 
-  void Store(int c, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(Columns.data() + 4 * c), v); }
+  // Column sums go to doubles once here rather than once per horizontal tap.
+  void Store(int c, __m128i v) {
+    _mm_storeu_pd(Columns.data() + 4 * c, _mm_cvtepi32_pd(v));
+    _mm_storeu_pd(Columns.data() + 4 * c + 2, _mm_cvtepi32_pd(_mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2))));
+  }
 
   struct Pair {
     const uint32_t* A;
-    const uint32_t* B;  // null for the odd last row
+    const uint32_t* B;
     __m128i W;          // weight of A in the low, of B in the high 16 bits of each 32-bit lane
   };
   const Axis& X;
   const Axis& Y;
   SourceBlock Src;
-  std::vector<int32_t> Columns;  // four channel sums (B, G, R, top byte) per source column
+  std::vector<double> Columns;  // four channel sums (B, G, R, top byte) per source column
+  std::vector<double> XWeights;
   std::vector<Pair> Pairs;
 };
 
@@ -283,6 +308,7 @@ void StretchBlt(const Surface& dest, const TRect& clip, int dx, int dy, int dw, 
     const int64_t x1 = std::min<int64_t>(xhi, dw < 0 ? dx : int64_t{dx} + dw);
     const int64_t y0 = std::max<int64_t>(ylo, dh < 0 ? int64_t{dy} + dh : dy);
     const int64_t y1 = std::min<int64_t>(yhi, dh < 0 ? dy : int64_t{dy} + dh);
+    if (x1 <= x0) return;
     for (int64_t y = y0; y < y1; ++y)
       FillSpan(dest.Row(static_cast<int>(y)) + x0, static_cast<int>(x1 - x0), Rop2Mix{mix.D, mix.Const});
     return;
@@ -312,7 +338,7 @@ void StretchBlt(const Surface& dest, const TRect& clip, int dx, int dy, int dw, 
     block = {copy.data(), bw};
   }
 
-  const bool plainCopy = mix.S == kRgbMask && (mix.Const | mix.D | mix.SD) == 0;
+  const bool plainCopy = mix.IsSourceCopy();
   std::vector<uint32_t> line(static_cast<size_t>(X.Count));
   std::vector<uint32_t> acc;
   const bool useAnd = mode == smBlackOnWhite;

@@ -43,12 +43,18 @@ struct Alias {
 };
 
 constexpr Alias kAliases[] = {
-    {"tahoma", "Liberation Sans"},          {"ms sans serif", "Liberation Sans"},
-    {"segoe ui", "Liberation Sans"},        {"arial", "Liberation Sans"},
-    {"microsoft sans serif", "Liberation Sans"}, {"verdana", "Liberation Sans"},
-    {"courier new", "Liberation Mono"},     {"courier", "Liberation Mono"},
-    {"consolas", "Liberation Mono"},        {"lucida console", "Liberation Mono"},
-    {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
+    {"tahoma", "Liberation Sans"},
+    {"ms sans serif", "Liberation Sans"},
+    {"segoe ui", "Liberation Sans"},
+    {"arial", "Liberation Sans"},
+    {"microsoft sans serif", "Liberation Sans"},
+    {"verdana", "Liberation Sans"},
+    {"courier new", "Liberation Mono"},
+    {"courier", "Liberation Mono"},
+    {"consolas", "Liberation Mono"},
+    {"lucida console", "Liberation Mono"},
+    {"times new roman", "Liberation Serif"},
+    {"times", "Liberation Serif"},
 };
 
 // Where Debian-like systems keep the families the engine relies on; fontconfig finds them elsewhere.
@@ -132,8 +138,8 @@ class GlyphCache {
 
   // Recounts n after its bitmap changed, then trims the cache without evicting n.
   void Account(Node* n) {
-    std::size_t bytes = sizeof(Node) + 32 +
-                        (n->G.Coverage ? static_cast<std::size_t>(n->G.Width) * n->G.Height : 0);
+    std::size_t bytes =
+        sizeof(Node) + 32 + (n->G.Coverage ? static_cast<std::size_t>(n->G.Width) * n->G.Height : 0);
     FBytes += bytes - n->Bytes;
     n->Bytes = bytes;
     Trim(n);
@@ -239,8 +245,7 @@ class Engine {
   std::map<std::string, std::unique_ptr<FaceFile>> FFiles;  // null: the file did not open
   std::map<std::tuple<std::string, bool, bool>, StyledFace> FResolved;
   std::map<std::tuple<FaceFile*, long, long>, std::unique_ptr<Strike>> FStrikes;
-  std::map<std::tuple<Strike*, bool, bool, Strike*, bool, bool, RenderMode>, std::unique_ptr<GlyphSet>>
-      FSets;
+  std::map<std::tuple<Strike*, bool, bool, Strike*, bool, bool, RenderMode>, std::unique_ptr<GlyphSet>> FSets;
   std::unordered_map<FontRequest, std::unique_ptr<Font>, RequestHash> FFonts;
   GlyphCache FCache;
 };
@@ -360,13 +365,15 @@ StyledFace Engine::FindFamily(std::string_view family, bool bold, bool italic) {
     }
     return nullptr;
   };
-  if (FaceFile* f = fromFile((bold ? 1 : 0) + (italic ? 2 : 0))) return {f, bold && !f->Bold, italic && !f->Italic};
+  if (FaceFile* f = fromFile((bold ? 1 : 0) + (italic ? 2 : 0)))
+    return {f, bold && !f->Bold, italic && !f->Italic};
   if (StyledFace f = FromFontconfig(family, bold, italic, true); f.File) return f;
   if (FaceFile* f = fromFile(0)) return {f, bold && !f->Bold, italic && !f->Italic};
   return {};
 }
 
-StyledFace Engine::Resolve(const std::string& name, bool bold, bool italic) {
+StyledFace Engine::Resolve(const std::string& fullName, bool bold, bool italic) {
+  const std::string name = fullName.substr(0, fullName.find('\0'));  // a face name ends at NUL
   std::string lower = Lower(name);
   if (lower.empty()) lower = "tahoma";
   auto key = std::make_tuple(lower, bold, italic);
@@ -378,7 +385,7 @@ StyledFace Engine::Resolve(const std::string& name, bool bold, bool italic) {
     if (a.Name == lower) alias = &a;
   if (alias)
     found = FindFamily(alias->Family, bold, italic);
-  else if (name.find('\0') == std::string::npos)
+  else
     found = FromFontconfig(name, bold, italic, true);
   if (!found.File) found = FindFamily("DejaVu Sans", bold, italic);
   if (!found.File) found = FindFamily("Liberation Sans", bold, italic);
@@ -443,10 +450,17 @@ FT_Matrix RotationMatrix(int rotation) {
   double a = rotation * M_PI / 1800.0;
   double c = std::cos(a), s = std::sin(a);
   switch (rotation) {
-    case 900: c = 0, s = 1; break;
-    case 1800: c = -1, s = 0; break;
-    case 2700: c = 0, s = -1; break;
-    default: break;
+    case 900:
+      c = 0, s = 1;
+      break;
+    case 1800:
+      c = -1, s = 0;
+      break;
+    case 2700:
+      c = 0, s = -1;
+      break;
+    default:
+      break;
   }
   auto fixed = [](double v) { return static_cast<FT_Fixed>(std::lround(v * 65536.0)); };
   return {fixed(c), fixed(-s), fixed(s), fixed(c)};
@@ -576,7 +590,8 @@ std::unique_ptr<Font> Engine::MakeFont(const FontRequest& r) {
   if (height > 0) m.Ascent = height - m.Descent;
   m.Height = m.Ascent + m.Descent;
   m.InternalLeading = m.Height - ppem;
-  long long extra = 1LL * file.LineGap - ((file.WinAscent + file.WinDescent) - (file.HheaAscent + file.HheaDescent));
+  long long extra =
+      1LL * file.LineGap - ((file.WinAscent + file.WinDescent) - (file.HheaAscent + file.HheaDescent));
   m.ExternalLeading = static_cast<int>(std::max(0L, RoundDiv(extra * ppem, upem)));
   if (FT_Get_Char_Index(file.Face, 'x'))
     m.AveCharWidth = Advance(*font->Glyphs, 'x');
@@ -585,7 +600,8 @@ std::unique_ptr<Font> Engine::MakeFont(const FontRequest& r) {
   m.MaxCharWidth = static_cast<int>(CeilDiv(1LL * file.Face->max_advance_width * xSize, upem * 64));
   m.MaxCharWidth = std::max(m.MaxCharWidth, m.AveCharWidth);
 
-  font->UnderlineThickness = std::max(1, static_cast<int>(RoundDiv(1LL * file.UnderlineThickness * ppem, upem)));
+  font->UnderlineThickness =
+      std::max(1, static_cast<int>(RoundDiv(1LL * file.UnderlineThickness * ppem, upem)));
   double centre = -1.0 * file.UnderlinePosition * ppem / upem;
   int top = static_cast<int>(std::floor(centre - font->UnderlineThickness / 2.0 + 0.5));
   top = std::min(top, m.Descent - font->UnderlineThickness);

@@ -5,11 +5,11 @@
 //   Tahoma, MS Sans Serif, Segoe UI, Arial, Microsoft Sans Serif, Verdana  -> Liberation Sans
 //   Courier New, Courier, Consolas, Lucida Console                         -> Liberation Mono
 //   Times New Roman, Times                                                 -> Liberation Serif
-// An empty name means Tahoma. Weight >= 600 picks the bold file, Italic the italic one. Any other name
-// goes to fontconfig and is taken only when fontconfig returns a scalable face of exactly that family
-// (its own substitutes differ between machines). What is not found falls back to DejaVu Sans, then
-// Liberation Sans. Bold and italic are synthesized (outline widened by about 1/24 em, slanted by 12
-// degrees) only when the chosen family has no such face.
+// A name ends at its first NUL, as in LOGFONT; an empty name means Tahoma. Weight >= 600 picks the
+// bold file, Italic the italic one. Any other name goes to fontconfig and is taken only when fontconfig
+// returns a scalable face of exactly that family (its own substitutes differ between machines). What is
+// not found falls back to DejaVu Sans, then Liberation Sans. Bold and italic are synthesized (outline
+// widened by about 1/24 em, slanted by 12 degrees) only when the chosen family has no such face.
 //
 // Size. The engine works in whole pixels per em ("ppem"); the face's Windows metrics (OS/2
 // usWinAscent, usWinDescent) give the cell:

@@ -25,12 +25,16 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     need = 1, cp = b0 & 0x1F;
   } else if (b0 >= 0xE0 && b0 <= 0xEF) {
     need = 2, cp = b0 & 0x0F;
-    if (b0 == 0xE0) lo = 0xA0;       // no overlong forms
-    else if (b0 == 0xED) hi = 0x9F;  // no surrogates
+    if (b0 == 0xE0)
+      lo = 0xA0;  // no overlong forms
+    else if (b0 == 0xED)
+      hi = 0x9F;  // no surrogates
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
     need = 3, cp = b0 & 0x07;
-    if (b0 == 0xF0) lo = 0x90;
-    else if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    if (b0 == 0xF0)
+      lo = 0x90;
+    else if (b0 == 0xF4)
+      hi = 0x8F;  // nothing above U+10FFFF
   } else {
     return 0xFFFD;
   }
@@ -77,15 +81,20 @@ void BlitGlyph(const Surface& s, const Box& box, long long gx, long long gy, con
     uint32_t* d = s.Row(static_cast<int>(y)) + x0;
     for (long long n = x1 - x0; n > 0; --n, ++cov, ++d) {
       const uint32_t a = *cov;
-      if (a == 255) *d = rgb;
-      else if (a != 0) *d = Blend(rgb, *d, a);
+      if (a == 255)
+        *d = rgb;
+      else if (a != 0)
+        *d = Blend(rgb, *d, a);
     }
   }
 }
 
-void FillBox(const Surface& s, const Box& box, long long l, long long t, long long r, long long b, uint32_t rgb) {
+void FillBox(const Surface& s, const Box& box, long long l, long long t, long long r, long long b,
+             uint32_t rgb) {
   l = std::max(l, box.L), r = std::min(r, box.R), t = std::max(t, box.T), b = std::min(b, box.B);
-  for (long long y = t; y < b; ++y) std::fill(s.Row(static_cast<int>(y)) + l, s.Row(static_cast<int>(y)) + r, rgb);
+  if (l >= r) return;
+  for (long long y = t; y < b; ++y)
+    std::fill(s.Row(static_cast<int>(y)) + l, s.Row(static_cast<int>(y)) + r, rgb);
 }
 
 struct PointF {
@@ -107,7 +116,8 @@ void FillQuad(const Surface& s, const Box& box, const PointF (&p)[4], uint32_t r
     for (int i = 0; i < 4; ++i) {
       const PointF& a = p[i];
       const PointF& b = p[(i + 1) % 4];
-      if ((a.Y <= yc && yc < b.Y) || (b.Y <= yc && yc < a.Y)) xs[n++] = a.X + (yc - a.Y) * (b.X - a.X) / (b.Y - a.Y);
+      if ((a.Y <= yc && yc < b.Y) || (b.Y <= yc && yc < a.Y))
+        xs[n++] = a.X + (yc - a.Y) * (b.X - a.X) / (b.Y - a.Y);
     }
     for (int k = 1; k < n; ++k)
       for (int j = k; j > 0 && xs[j] < xs[j - 1]; --j) std::swap(xs[j], xs[j - 1]);
@@ -153,9 +163,11 @@ int DrawText(const Surface& surface, const TRect& clip, int x, int y, std::strin
       pen += g.Advance;
     }
     if (font.Request.Underline)
-      FillBox(surface, box, x, oy + font.UnderlineTop, x + total, oy + font.UnderlineTop + font.UnderlineThickness, rgb);
+      FillBox(surface, box, x, oy + font.UnderlineTop, x + total,
+              oy + font.UnderlineTop + font.UnderlineThickness, rgb);
     if (font.Request.StrikeOut)
-      FillBox(surface, box, x, oy + font.StrikeTop, x + total, oy + font.StrikeTop + font.StrikeThickness, rgb);
+      FillBox(surface, box, x, oy + font.StrikeTop, x + total, oy + font.StrikeTop + font.StrikeThickness,
+              rgb);
     return Saturate(total);
   }
 

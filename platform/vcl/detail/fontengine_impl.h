@@ -58,7 +58,7 @@ struct GlyphSet {
   StyledStrike Primary;
   StyledStrike Fallback;  // S is null when the primary face is the fallback face itself
   RenderMode Mode = RenderMode::Mono;
-  int InkRadius = 0;  // no glyph's ink lies farther than this from its origin, in pixels
+  int InkRadius = 0;                    // no glyph's ink lies farther than this from its origin, in pixels
   std::array<int, 128> AsciiAdvance{};  // -1 until measured
 };
 

@@ -29,7 +29,11 @@ constexpr uint64_t kMaxBmpPixels = uint64_t(1) << 28;
 // 16-bit ones 24-bit; 32-bit BI_RGB keeps its fourth byte as alpha, 32-bit bit fields take alpha from
 // an alpha mask (0 without one). Bit-field channels of any width scale to 8 bits as v * 255 / max,
 // rounded. Output rows are padded to 4 bytes with zeros; every palette index in the output has a
-// palette entry (entries a file lacks are black).
+// palette entry (entries a file lacks are black). Choices where files vary: a core header's colour
+// table ends where the pixels start (at most 2^bpp entries); the last row of an uncompressed file may
+// lack its padding; RLE data may stop without an end-of-bitmap escape once every row is reached; a
+// run or delta that leaves its row or the image is an error, not clipped; a 16-bit alpha mask is read
+// and dropped.
 //
 // Raises EInvalidGraphic ("Bitmap image is not valid: <problem>") for anything malformed. Pixel
 // storage is allocated only when the file justifies it: an uncompressed file must hold every row; an

@@ -6,6 +6,7 @@
 #include "vcl/detail/raster_device.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -230,15 +231,15 @@ namespace {
 // Wider pens would only cost time: a stroke this wide covers any surface.
 constexpr int kMaxPenWidth = 1 << 15;
 
-struct PenSpec {
+struct PenTraits {
   bool Null = false;
   int Width = 1;
   bool InsideFrame = false;
   const DashPattern* Dash = nullptr;
 };
 
-PenSpec PenOf(const DcState& st) {
-  PenSpec p;
+PenTraits PenOf(const DcState& st) {
+  PenTraits p;
   const int style = static_cast<int>(st.Pen.lopnStyle & PS_STYLE_MASK);
   p.Null = style == PS_NULL;
   p.Width = std::clamp(st.Pen.lopnWidth.X, 1, kMaxPenWidth);
@@ -299,7 +300,7 @@ void Emit(DeviceContext& dc, Output& out, bool fill) {
   PaintSpans(s, out.Gap, SolidStyle(dc.State.BkColor, dc.State.Rop2));
 }
 
-SpanSet* GapOf(const DeviceContext& dc, const PenSpec& pen, Output& out) {
+SpanSet* GapOf(const DeviceContext& dc, const PenTraits& pen, Output& out) {
   return pen.Dash && dc.State.BkMode == OPAQUE ? &out.Gap : nullptr;
 }
 
@@ -308,8 +309,17 @@ void AddRect(SpanSet& set, int64_t l, int64_t t, int64_t r, int64_t b) {
   for (int64_t y = y0; y < y1; ++y) set.Add(y, l, r);
 }
 
+// Fills a box of surface coordinates by rop2, cut to the clip.
+void FillBox(const DeviceContext& dc, const Box& b, uint32_t rgb, int rop2) {
+  const TRect clip = dc.Clip();
+  const int64_t l = std::max<int64_t>(b.L, clip.Left), t = std::max<int64_t>(b.T, clip.Top);
+  const int64_t r = std::min<int64_t>(b.R, clip.Right), bt = std::min<int64_t>(b.B, clip.Bottom);
+  if (l >= r || t >= bt) return;
+  FillRect(dc.Target(), clip, TRect(int(l), int(t), int(r), int(bt)), rgb, rop2);
+}
+
 // Strokes a path of surface points with the pen; returns the dash position after it.
-int64_t StrokePath(const std::vector<Point64>& pts, bool closed, const PenSpec& pen, Output& out,
+int64_t StrokePath(const std::vector<Point64>& pts, bool closed, const PenTraits& pen, Output& out,
                    SpanSet* gap, int64_t phase) {
   const size_t n = pts.size();
   const size_t segments = closed ? n : n - 1;
@@ -372,10 +382,21 @@ void DcMoveTo(DeviceContext& dc, int x, int y) {
 void DcLineTo(DeviceContext& dc, int x, int y) {
   const TPoint from = dc.State.PenPos;
   dc.State.PenPos = {x, y};
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   const int64_t length = std::max(std::llabs(int64_t(x) - from.X), std::llabs(int64_t(y) - from.Y));
   if (!dc.Bound() || pen.Null) {
     dc.State.StylePos += length;
+    return;
+  }
+  // Solid horizontal and vertical lines, the grid's and the frame's, are one rectangle each.
+  if (pen.Width == 1 && !pen.Dash && (from.X == x || from.Y == y)) {
+    dc.State.StylePos += length;
+    if (length == 0) return;
+    int64_t l = SX(dc, from.X), t = SY(dc, from.Y), r = SX(dc, x), b = SY(dc, y);
+    if (l < r) --r; else if (l > r) ++r;  // the end point is left out
+    if (t < b) --b; else if (t > b) ++b;
+    FillBox(dc, Box{std::min(l, r), std::min(t, b), std::max(l, r) + 1, std::max(t, b) + 1},
+            Rgb(dc.State.Pen.lopnColor), dc.State.Rop2);
     return;
   }
   Output out(dc.Clip());
@@ -386,7 +407,7 @@ void DcLineTo(DeviceContext& dc, int x, int y) {
 }
 
 void DcPolyline(DeviceContext& dc, const TPoint* points, int count) {
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   if (!dc.Bound() || pen.Null || count < 2) return;
   Output out(dc.Clip());
   StrokePath(ToSurface(dc, points, count), false, pen, out, GapOf(dc, pen, out), 0);
@@ -395,7 +416,7 @@ void DcPolyline(DeviceContext& dc, const TPoint* points, int count) {
 
 void DcPolygon(DeviceContext& dc, const TPoint* points, int count) {
   if (!dc.Bound() || count < 2) return;
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   Output out(dc.Clip());
   const std::vector<Point64> pts = ToSurface(dc, points, count);
   if (BrushVisible(dc.State.Brush)) PolygonInterior(pts, dc.State.PolyFillMode == WINDING, out.Fill);
@@ -410,7 +431,24 @@ void DcRectangle(DeviceContext& dc, int left, int top, int right, int bottom) {
   if (!dc.Bound()) return;
   Box b = NormalBox(dc, left, top, right, bottom);
   if (b.Empty()) return;
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
+  const LOGBRUSH& brush = dc.State.Brush;
+  // A solid 1-pixel (or no) pen and a solid (or no) brush: the frame's four sides and the inside are
+  // disjoint rectangles.
+  if (pen.Width == 1 && !pen.Dash && brush.lbStyle != BS_HATCHED) {
+    const int rop2 = dc.State.Rop2;
+    if (pen.Null) {
+      if (BrushVisible(brush)) FillBox(dc, Box{b.L, b.T, b.R - 1, b.B - 1}, Rgb(brush.lbColor), rop2);
+      return;
+    }
+    const uint32_t ink = Rgb(dc.State.Pen.lopnColor);
+    FillBox(dc, Box{b.L, b.T, b.R, b.T + 1}, ink, rop2);
+    if (b.B - 1 > b.T) FillBox(dc, Box{b.L, b.B - 1, b.R, b.B}, ink, rop2);
+    FillBox(dc, Box{b.L, b.T + 1, b.L + 1, b.B - 1}, ink, rop2);
+    if (b.R - 1 > b.L) FillBox(dc, Box{b.R - 1, b.T + 1, b.R, b.B - 1}, ink, rop2);
+    if (BrushVisible(brush)) FillBox(dc, Box{b.L + 1, b.T + 1, b.R - 1, b.B - 1}, Rgb(brush.lbColor), rop2);
+    return;
+  }
   Output out(dc.Clip());
   if (pen.Null) {
     // No outline: the fill loses the right column and the bottom row.
@@ -446,19 +484,23 @@ std::unique_ptr<RowShape> BaseShape(const FigureArgs& a, const Box& b, int64_t c
   return std::make_unique<EllipseShape>(b);
 }
 
-// Where the ray from the centre along d meets the ellipse through the box's outer pixel centres.
-void RayPoint(const Box& b, double dx, double dy, double& ex, double& ey) {
-  const double cx = (b.L + b.R - 1) / 2.0, cy = (b.T + b.B - 1) / 2.0;
+// Where the ray from (cx, cy) along d leaves the ellipse through the box's outer pixel centres.
+void RayPoint(const Box& b, double cx, double cy, double dx, double dy, double& ex, double& ey) {
+  const double ox = (b.L + b.R - 1) / 2.0, oy = (b.T + b.B - 1) / 2.0;
   const double ra = std::max(0.5, (b.R - b.L - 1) / 2.0), rb = std::max(0.5, (b.B - b.T - 1) / 2.0);
   if (dx == 0 && dy == 0) dx = 1;
-  const double t = 1.0 / std::sqrt((dx / ra) * (dx / ra) + (dy / rb) * (dy / rb));
-  ex = cx + dx * t;
-  ey = cy + dy * t;
+  // ((cx + t dx - ox) / ra)^2 + ((cy + t dy - oy) / rb)^2 = 1, the larger root.
+  const double px = (cx - ox) / ra, py = (cy - oy) / rb, qx = dx / ra, qy = dy / rb;
+  const double qa = qx * qx + qy * qy, qb = 2 * (px * qx + py * qy), qc = px * px + py * py - 1;
+  const double disc = std::max(0.0, qb * qb - 4 * qa * qc);
+  const double t = (-qb + std::sqrt(disc)) / (2 * qa);
+  ex = cx + t * dx;
+  ey = cy + t * dy;
 }
 
 void DrawFigure(DeviceContext& dc, FigureArgs a) {
   if (!dc.Bound() || a.B.Empty()) return;
-  const PenSpec pen = PenOf(dc.State);
+  const PenTraits pen = PenOf(dc.State);
   const bool fills = a.Kind != Fig::Arc;
   if (pen.Null && (!fills || !BrushVisible(dc.State.Brush))) return;
   Output out(dc.Clip());
@@ -475,8 +517,8 @@ void DrawFigure(DeviceContext& dc, FigureArgs a) {
   SectorShape sector(cx2, cy2, d1x, d1y, d2x, d2y);
   const bool whole = !radial || sector.Full();
   double e1x, e1y, e2x, e2y;
-  RayPoint(b, double(d1x), double(d1y), e1x, e1y);
-  RayPoint(b, double(d2x), double(d2y), e2x, e2y);
+  RayPoint(b, cx2 / 2.0, cy2 / 2.0, double(d1x), double(d1y), e1x, e1y);
+  RayPoint(b, cx2 / 2.0, cy2 / 2.0, double(d2x), double(d2y), e2x, e2y);
   HalfPlaneShape chordSide(e2x, e2y, e1x, e1y);
   const RowShape* cut = whole ? nullptr : a.Kind == Fig::Chord ? static_cast<const RowShape*>(&chordSide) : &sector;
 
@@ -669,6 +711,8 @@ bool DcFloodFill(DeviceContext& dc, int x, int y, COLORREF color, bool surfaceMo
 bool DcStretchBlt(DeviceContext& dest, int x, int y, int w, int h, DeviceContext* src, int sx, int sy, int sw,
                   int sh, uint32_t rop, int stretchMode) {
   if (!dest.Bound()) return false;
+  // Sizes of INT_MIN have no magnitude in int.
+  w = std::max(w, -INT_MAX), h = std::max(h, -INT_MAX), sw = std::max(sw, -INT_MAX), sh = std::max(sh, -INT_MAX);
   const bool usesSource = Rop3UsesSource(rop);
   if (usesSource && (src == nullptr || !src->Bound())) return false;
   const TRect clip = dest.Clip();
@@ -698,8 +742,9 @@ bool DcStretchBlt(DeviceContext& dest, int x, int y, int w, int h, DeviceContext
   const StretchMode sm = mode >= BLACKONWHITE && mode <= HALFTONE ? StretchMode(mode) : smColorOnColor;
   // Stretching within one surface reads a copy of the source block.
   if (view.Pixels && dest.Target().Pixels && src->Target().Pixels == dest.Target().Pixels) {
-    const int bx = sw < 0 ? vx + sw : vx, by = sh < 0 ? vy + sh : vy;
-    const TRect block = IntersectRect(TRect(bx, by, bx + std::abs(sw), by + std::abs(sh)), TRect(0, 0, view.Width, view.Height));
+    const int64_t bx = sw < 0 ? int64_t(vx) + sw : vx, by = sh < 0 ? int64_t(vy) + sh : vy;
+    const TRect block = IntersectRect(TRect(lim(bx), lim(by), lim(bx + std::abs(sw)), lim(by + std::abs(sh))),
+                                      TRect(0, 0, view.Width, view.Height));
     if (block.IsEmpty()) return true;
     PixelBuffer copy = AcquirePixels(size_t(block.Width()) * block.Height());
     Surface tmp{copy.Data(), block.Width(), block.Height(), block.Width()};

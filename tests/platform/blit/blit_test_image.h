@@ -20,7 +20,7 @@ using vcl::detail::Surface;
 inline uint32_t RandomRgb(std::mt19937& rng) { return static_cast<uint32_t>(rng()) & 0xFFFFFF; }
 
 // A width x height surface whose stride leaves a guard margin right of every row (filled with a
-// marker that no operation may touch).
+// marker that no operation may touch); margin 0 gives a gapless surface.
 struct Image {
   static constexpr uint32_t kGuard = 0xA5C3E1F7;
   static constexpr int kMargin = 5;
@@ -28,9 +28,9 @@ struct Image {
   std::vector<uint32_t> Store;
   Surface View;
 
-  Image(int width, int height, uint32_t fill = 0)
-      : Store(static_cast<size_t>(width + kMargin) * height, kGuard),
-        View{Store.data(), width, height, width + kMargin} {
+  Image(int width, int height, uint32_t fill = 0, int margin = kMargin)
+      : Store(static_cast<size_t>(width + margin) * height, kGuard),
+        View{Store.data(), width, height, width + margin} {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) At(x, y) = fill;
   }

@@ -140,6 +140,27 @@ TEST(BitBlt, OverlappingBlocksOnOneSurface) {
     }
 }
 
+// On gapless surfaces a copy of whole rows is one block; shifted up or down it still overlaps.
+TEST(BitBlt, WholeRowsOfGaplessSurfaces) {
+  for (int shift : {-2, -1, 1, 3}) {
+    for (uint32_t op : {SRCCOPY, SRCINVERT}) {
+      SCOPED_TRACE("shift " + std::to_string(shift));
+      std::mt19937 rng(static_cast<uint32_t>(shift + 10));
+      Image img(13, 10, 0, 0), other(13, 10, 0, 0);
+      img.Randomize(rng);
+      other.Randomize(rng);
+      const Blit b{0, 2 + shift, 13, 6, 0, 2, TRect(0, 0, 13, 10), 0, op};
+      Image want = img;
+      Reference(want, &img, b);
+      DoBlit(img, &img, b);
+      ASSERT_TRUE(SamePixels(img, want)) << "rop3 " << std::hex << op;
+      // And between two gapless surfaces, the whole surface.
+      DoBlit(other, &want, {0, 0, 13, 10, 0, 0, TRect(0, 0, 13, 10), 0, SRCCOPY});
+      ASSERT_TRUE(SamePixels(other, want));
+    }
+  }
+}
+
 // Two views of one buffer with different strides (one reads every other row) share memory in no
 // fixed direction; the result still reads the source as it was.
 TEST(BitBlt, OverlappingViewsWithDifferentStrides) {

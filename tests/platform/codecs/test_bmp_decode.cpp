@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "bmp_writer.h"
@@ -405,6 +409,21 @@ TEST(BmpDecode, CutFilesAreRefusedUnlessOnlyLastRowPaddingIsMissing) {
       }
     }
   }
+}
+
+TEST(BmpDecode, FuzzSeedsAreValidFiles) {
+  // The seeds stand for each kind of file the fuzzer should start from, so each must decode.
+  const char* root = std::getenv("ORV_TEST_SOURCE_DIR");
+  if (root == nullptr) GTEST_SKIP() << "ORV_TEST_SOURCE_DIR not set";
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(root) / "fuzz/seeds/bmp")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NO_THROW(Decode(file));
+    ++count;
+  }
+  EXPECT_GT(count, 0);
 }
 
 }  // namespace

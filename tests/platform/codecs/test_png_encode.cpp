@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vcl/detail/imagecodec.h"
+#include "vcl/sysutils.h"
 
 using vcl::detail::EncodePng;
 using vcl::detail::ImageData;
@@ -95,6 +96,25 @@ TEST(PngEncode, OutputDependsOnPixelsOnly) {
   EXPECT_EQ(chunks.front(), "IHDR");
   EXPECT_EQ(chunks.back(), "IEND");
   for (size_t i = 1; i + 1 < chunks.size(); ++i) EXPECT_EQ(chunks[i], "IDAT");  // no time or text chunk
+}
+
+TEST(PngEncode, LibpngErrorsBecomeInvalidGraphic) {
+  // libpng refuses rows wider than a million pixels: its error must come back as an exception (through
+  // the longjmp inside the codec) and leave nothing behind (LeakSanitizer watches).
+  ImageData wide;
+  wide.Width = 1000001;
+  wide.Height = 1;
+  wide.BitsPerPixel = 24;
+  wide.Stride = wide.Width * 3;
+  wide.Bits.assign(size_t(wide.Stride), 0);
+  try {
+    EncodePng(wide);
+    ADD_FAILURE() << "no exception";
+  } catch (const vcl::EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message().rfind("Cannot write PNG: ", 0), 0u) << e.Message();
+    EXPECT_GT(e.Message().size(), std::string("Cannot write PNG: ").size()) << "libpng's reason is kept";
+  }
+  EXPECT_EQ(ReadPng(EncodePng(Picture(24))).Width, 3);  // the codec still works afterwards
 }
 
 }  // namespace

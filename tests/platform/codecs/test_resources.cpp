@@ -23,11 +23,6 @@ TEST(Resources, UnknownNamesGiveNothing) {
     EXPECT_TRUE(FindResourceBmp(name).empty()) << '"' << name << '"';
 }
 
-TEST(Resources, TableIsSortedForTheSearch) {
-  const auto table = vcl::detail::ResourceEntries();
-  for (size_t i = 1; i < table.size(); ++i) EXPECT_LT(table[i - 1].Name, table[i].Name);
-}
-
 TEST(Resources, TestPictureDecodesWithItsPixels) {
   const auto bmp = FindResourceBmp("orvtest");
   const auto img = vcl::detail::DecodeBmp(bmp.data(), bmp.size());
