@@ -21,9 +21,10 @@ struct Handler {
   virtual ~Handler() = default;
   virtual void Handle(unsigned Msg) = 0;
 };
+// Kept out of line, so that the compiler cannot fold the loop of calls away.
 struct Counter final : Handler {
   long Count = 0;
-  void Handle(unsigned Msg) override { Count += Msg == WM_USER + 1; }
+  [[gnu::noinline]] void Handle(unsigned Msg) override { Count += Msg == WM_USER + 1; }
 };
 
 // A control that counts one private message in its WndProc and passes the rest on.
@@ -51,7 +52,10 @@ void BM_PerformAgainstVirtualCall(benchmark::State& state) {
   double performTime = 0, virtualTime = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    for (int i = 0; i < kMessages; ++i) handler->Handle(WM_USER + 1);
+    for (int i = 0; i < kMessages; ++i) {
+      benchmark::DoNotOptimize(handler);
+      handler->Handle(WM_USER + 1);
+    }
     benchmark::ClobberMemory();
     auto t1 = Clock::now();
     for (int i = 0; i < kMessages; ++i) control.Perform(WM_USER + 1);

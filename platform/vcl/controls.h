@@ -329,10 +329,10 @@ class TControl : public TComponent {
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* Value) override;
 
- protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+ protected:
   // Raises OnClick / OnDblClick. The left button's release over the control that took the press
   // clicks, before MouseUp; a double click calls DblClick before MouseDown (with ssDouble).
   virtual void Click();
@@ -521,9 +521,9 @@ class TWinControl : public TControl {
   void SetOnKeyPress(TKeyPressEvent Value) { FOnKeyPress = std::move(Value); }
 
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void Loaded() override;
 
  protected:
-  void Loaded() override;
 
   // Window creation: CreateWnd registers the handle (the inherited call must come first in an
   // override); DestroyWnd releases it. Children get theirs after the parent.

@@ -313,7 +313,6 @@ class TApplication : public TComponent {
   const TIdleEvent& OnIdle() const { return FOnIdle; }
   void SetOnIdle(TIdleEvent Value) { FOnIdle = std::move(Value); }
 
- protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
