@@ -203,6 +203,9 @@ class TControl : public TComponent {
   void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
   // The client area in client coordinates: (0, 0, ClientWidth, ClientHeight).
   virtual TRect ClientRect() const;
+  // The non-client frame around the client area: the widths of its left, top, right and bottom
+  // parts (none for a graphic control).
+  virtual TRect BorderInsets() const { return {}; }
   int ClientWidth() const { return ClientRect().Width(); }
   int ClientHeight() const { return ClientRect().Height(); }
   void SetClientWidth(int Value);
@@ -346,7 +349,7 @@ class TControl : public TComponent {
   virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
   // Raises OnContextPopup; MousePos in client coordinates.
   virtual void DoContextPopup(TPoint MousePos, bool& Handled);
-  // The menu a right click shows: PopupMenu, else the parent's.
+  // The menu a right click on this control shows; without one the parent has its turn.
   virtual TComponent* GetPopupMenu() const;
   // Raises OnResize.
   virtual void Resize();
@@ -358,8 +361,9 @@ class TControl : public TComponent {
   void RequestAlign();
   // Sets the bounds without touching the anchor distances (used by the parent's layout).
   void SetBoundsFromLayout(int ALeft, int ATop, int AWidth, int AHeight);
-  // The control's own part of the paint cycle: the paint and erase clip in form coordinates.
-  const TRect& PaintClip() const { return FPaintClip; }
+  // Marks the control as going away: references to it read null from now on, and csDestroying is
+  // set. Destructors that notify others call it first.
+  void MarkDestroying();
 
   // Message handlers.
   virtual void WMMouseMove(TWMMouse& Message);
@@ -397,8 +401,10 @@ class TControl : public TComponent {
   friend class TWinControl;
   friend class TControlCanvas;
   friend class TCustomForm;
+  friend class TControlRef;
   friend struct ControlAccess;
 
+  void Deliver(TMessage& Message);
   void DoMouseDown(TWMMouse& Message, TMouseButton Button, TShiftState Shift);
   void DoMouseUp(TWMMouse& Message, TMouseButton Button);
   void FontChanged(TObject* Sender);
@@ -499,9 +505,9 @@ class TWinControl : public TControl {
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   virtual void SetBorderStyle(TBorderStyle Value);
 
-  TRect ClientRect() const override;
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Invalidate() override;
+  void Dispatch(TMessage& Message) override;
+  TRect BorderInsets() const override;
 
   const TNotifyEvent& OnEnter() const { return FOnEnter; }
   void SetOnEnter(TNotifyEvent Value) { FOnEnter = std::move(Value); }
@@ -542,8 +548,6 @@ class TWinControl : public TControl {
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   // The area the aligned children share: the client rectangle.
   virtual TRect GetClientAlignRect() const;
-  // Insets of the non-client frame: left, top, right, bottom.
-  virtual TRect BorderInsets() const;
 
   // Painting inside the cycle: PaintWindow draws the control itself (nothing here), PaintControls
   // its graphic children.
@@ -579,17 +583,14 @@ class TWinControl : public TControl {
   void CMParentShowHintChanged(TMessage& Message) override;
   void CMStyleChanged(TMessage& Message) override;
 
- public:
-  void Dispatch(TMessage& Message) override;
-
  private:
   friend class TControl;
   friend class TCustomForm;
+  friend class TControlCanvas;
   friend struct ControlAccess;
 
   void AlignNow(TControl* AControl);
   void CreateChildHandles();
-  void PaintBorder(const TRect& FormRect);
 
   HWND FHandle = nullptr;
   std::vector<TControl*> FControls;     // z-order, bottom first

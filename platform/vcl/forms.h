@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/detail/surface.h"
 
 namespace vcl {
 
@@ -80,6 +81,7 @@ class TCustomForm : public TWinControl {
 
   // The form's BorderStyle (bsSizeable by default) decides its frame; see the class comment.
   void SetBorderStyle(TFormBorderStyle Value) override;
+  TRect BorderInsets() const override;
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
   bool KeyPreview() const { return FKeyPreview; }
@@ -87,7 +89,8 @@ class TCustomForm : public TWinControl {
 
   // Visible forms are shown; the first Show makes the handle and surface.
   void SetVisible(bool Value) override;
-  void Show() { SetVisible(true); }
+  // Shows the form and brings it to the front.
+  void Show();
   void Hide() { SetVisible(false); }
   // Closes the form: a modal one gets ModalResult mrCancel; another asks CloseQuery, then OnClose
   // decides (caHide by default). Closing the main form ends the application.
@@ -153,8 +156,6 @@ class TCustomForm : public TWinControl {
   void PaintWindow() override;
   void CreateWnd() override;
   void DestroyWnd() override;
-  TRect BorderInsets() const override;
-  void KeyDown(WORD& Key, TShiftState Shift) override;
 
   void CMDialogKey(TWMKey& Message) override;
   void WMNextDlgCtl(TWMNextDlgCtl& Message) override;
@@ -168,14 +169,14 @@ class TCustomForm : public TWinControl {
   friend class TWinControl;
   friend class TControlCanvas;
   friend struct ControlAccess;
-  friend struct FormAccess;
-
+  
   void SetActive(bool Value);
   void ApplyPosition();
   void ResizeSurface();
   void InvalidateFormRect(const TRect& R);
   void PaintPending();
   void ChangeFocus(TWinControl* NewFocus);
+  void ApplyFocus();
   void ControlLeaving(TControl* Control);
 
   TControlCanvas* FCanvas;
@@ -184,10 +185,11 @@ class TCustomForm : public TWinControl {
   TModalResult FModalResult = mrNone;
   bool FModal = false;
   bool FActive = false;
-  bool FShowing = false;
+  bool FWasActive = false;  // activated before: a first activation focuses the first tab stop
   bool FPainting = false;
-  TControlRef FActiveControl;
-  TControlRef FFocused;
+  TControlRef FActiveControl;  // the form's focused control, even while the form is inactive
+  TControlRef FEntered;        // the control that last got CM_ENTER
+  TControlRef FKeyboard;       // the control that got WM_SETFOCUS and no WM_KILLFOCUS since
   std::vector<uint32_t> FPixels;
   detail::Surface FSurface;
   TRect FUpdateRect;
@@ -225,7 +227,7 @@ class TScreen : public TComponent {
  private:
   friend class TCustomForm;
   friend class TApplication;
-  friend struct FormAccess;
+  friend struct ControlAccess;
   TCursor FCursor = crDefault;
   std::vector<TCustomForm*> FForms;  // creation order
   TControlRef FActiveForm;
@@ -315,6 +317,7 @@ class TApplication : public TComponent {
 
  private:
   friend class TCustomForm;
+  friend struct ControlAccess;
   void FormCreated(TCustomForm* Form);
   int RunModal(TCustomForm* Form);
   void PaintAll();
@@ -332,7 +335,7 @@ class TApplication : public TComponent {
   TPopupHandler FPopupHandler;
   TDialogHandler FDialogHandler;
   TIdleEvent FOnIdle;
-  bool FPaintingAll = false;
+  std::vector<TControlRef> FModalStack;
 };
 
 extern TApplication* Application;

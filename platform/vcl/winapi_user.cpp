@@ -72,6 +72,11 @@ void UnregisterWindow(HWND Wnd) {
   std::erase_if(s.Timers, [Wnd](const Timer& t) { return t.Wnd == Wnd; });
 }
 
+TObject* WindowOwner(HWND Wnd) {
+  auto it = S().Windows.find(Key(Wnd));
+  return it == S().Windows.end() ? nullptr : it->second->Owner;
+}
+
 bool DeliverMessage(HWND Wnd, TMessage& Message) {
   State& s = S();
   auto it = s.Windows.find(Key(Wnd));

@@ -17,6 +17,8 @@ namespace vcl::detail {
 // Window table. Owner is reported as the sender when the method raises.
 HWND RegisterWindow(TWndMethod Method, TObject* Owner);
 void UnregisterWindow(HWND Wnd);
+// The owner given at registration, or null (also for an unknown window).
+TObject* WindowOwner(HWND Wnd);
 // Runs the window's method as a message loop would: an exception goes to the exception sink.
 // Returns false, delivering nothing, when the window is unknown.
 bool DeliverMessage(HWND Wnd, TMessage& Message);

@@ -1,0 +1,1220 @@
+// Controls: the tree, geometry, properties and their change messages, message dispatch, mouse
+// handlers, layout (align and anchors), window handles, tab order and keys.
+//
+// Sections: helpers; TControlRef; TControl (tree and geometry, properties, messages, mouse);
+// TWinControl (children, layout, handles, focus and tab order, keys, dispatch).
+#include <algorithm>
+#include <cstdlib>
+
+#include "vcl/detail/controls_impl.h"
+#include "vcl/detail/user.h"
+
+namespace vcl {
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+TShiftState KeysToShiftState(WORD Keys) {
+  TShiftState s;
+  if (Keys & MK_SHIFT) s.Include(ssShift);
+  if (Keys & MK_CONTROL) s.Include(ssCtrl);
+  if (Keys & MK_LBUTTON) s.Include(ssLeft);
+  if (Keys & MK_RBUTTON) s.Include(ssRight);
+  if (Keys & MK_MBUTTON) s.Include(ssMiddle);
+  if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+  return s;
+}
+
+TShiftState KeyDataToShiftState(LPARAM KeyData) {
+  TShiftState s;
+  if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) s.Include(ssCtrl);
+  if ((KeyData & KF_ALTDOWN_BIT) != 0 || GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+  return s;
+}
+
+WORD ShiftStateToKeys(TShiftState Shift) {
+  WORD k = 0;
+  if (Shift.Contains(ssShift)) k |= MK_SHIFT;
+  if (Shift.Contains(ssCtrl)) k |= MK_CONTROL;
+  if (Shift.Contains(ssLeft)) k |= MK_LBUTTON;
+  if (Shift.Contains(ssRight)) k |= MK_RBUTTON;
+  if (Shift.Contains(ssMiddle)) k |= MK_MBUTTON;
+  return k;
+}
+
+TWinControl* FindControl(HWND Handle) {
+  return dynamic_cast<TWinControl*>(detail::WindowOwner(Handle));
+}
+
+std::string Utf8FromChar(char32_t Ch) {
+  if (Ch > 0x10FFFF || (Ch >= 0xD800 && Ch <= 0xDFFF)) Ch = 0xFFFD;
+  std::string s;
+  if (Ch < 0x80) {
+    s += static_cast<char>(Ch);
+  } else if (Ch < 0x800) {
+    s += static_cast<char>(0xC0 | (Ch >> 6));
+    s += static_cast<char>(0x80 | (Ch & 0x3F));
+  } else if (Ch < 0x10000) {
+    s += static_cast<char>(0xE0 | (Ch >> 12));
+    s += static_cast<char>(0x80 | ((Ch >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (Ch & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (Ch >> 18));
+    s += static_cast<char>(0x80 | ((Ch >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((Ch >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (Ch & 0x3F));
+  }
+  return s;
+}
+
+namespace {
+
+HWND HandleOf(TWinControl* W) { return W != nullptr && W->HandleAllocated() ? W->Handle() : nullptr; }
+
+bool IsInside(const TControl* Control, const TControl* Container) {
+  for (const TControl* c = Control; c != nullptr; c = c->Parent())
+    if (c == Container) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TControlRef
+
+TControlRef::TControlRef(TControl* Control) : FCell(Control != nullptr ? Control->FSelf : nullptr) {}
+
+// ---------------------------------------------------------------------------------------------
+// TControl: tree and geometry
+
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), FSelf(std::make_shared<TControl*>(this)), FColor(clWindow) {
+  FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FFont = new TFont;
+  FFont->SetName("Tahoma");
+  FFont->SetSize(8);
+  FFont->SetOnChange([this](TObject* Sender) { FontChanged(Sender); });
+}
+
+TControl::~TControl() {
+  MarkDestroying();
+  SetPopupMenu(nullptr);
+  if (FParent != nullptr) FParent->RemoveControl(this);
+  delete FFont;
+}
+
+void TControl::MarkDestroying() {
+  if (*FSelf == nullptr) return;
+  *FSelf = nullptr;
+  Destroying();
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+  if (AParent == FParent) return;
+  if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  if (AParent != nullptr && IsInside(AParent, this))
+    throw EInvalidOperation("A control cannot have one of its children as its parent");
+  if (FParent != nullptr) FParent->RemoveControl(this);
+  if (AParent != nullptr) AParent->InsertControl(this);
+}
+
+TComponent* TControl::GetParentComponent() const { return FParent; }
+
+void TControl::SetParentComponent(TComponent* Value) {
+  if (auto* w = dynamic_cast<TWinControl*>(Value)) SetParent(w);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  SetBoundsCore(ALeft, ATop, AWidth, AHeight, false);
+}
+
+void TControl::SetBoundsFromLayout(int ALeft, int ATop, int AWidth, int AHeight) {
+  SetBoundsCore(ALeft, ATop, AWidth, AHeight, true);
+}
+
+void TControl::SetBoundsCore(int ALeft, int ATop, int AWidth, int AHeight, bool FromLayout) {
+  AWidth = std::max(AWidth, 0);
+  AHeight = std::max(AHeight, 0);
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  bool sized = AWidth != FWidth || AHeight != FHeight;
+  Invalidate();
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  ControlAccess::FreeCanvases(this);
+  if (!FromLayout) UpdateAnchorRules();
+  Invalidate();
+  if (sized) {
+    TControlRef self = Ref();
+    Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
+    if (!self) return;
+  }
+  if (!FromLayout) RequestAlign();
+}
+
+TRect TControl::ClientRect() const {
+  TRect b = BorderInsets();
+  return {0, 0, std::max(FWidth - b.Left - b.Right, 0), std::max(FHeight - b.Top - b.Bottom, 0)};
+}
+
+void TControl::SetClientWidth(int Value) {
+  TRect b = BorderInsets();
+  SetBounds(FLeft, FTop, Value + b.Left + b.Right, FHeight);
+}
+
+void TControl::SetClientHeight(int Value) {
+  TRect b = BorderInsets();
+  SetBounds(FLeft, FTop, FWidth, Value + b.Top + b.Bottom);
+}
+
+void TControl::SetClientSize(TSize Value) {
+  TRect b = BorderInsets();
+  SetBounds(FLeft, FTop, Value.cx + b.Left + b.Right, Value.cy + b.Top + b.Bottom);
+}
+
+TPoint TControl::ClientOrigin() const {
+  TRect b = BorderInsets();
+  TPoint p{FLeft + b.Left, FTop + b.Top};
+  if (FParent != nullptr) {
+    TPoint o = FParent->ClientOrigin();
+    p.X += o.X;
+    p.Y += o.Y;
+  }
+  return p;
+}
+
+TPoint TControl::ClientToScreen(TPoint Point) const {
+  TPoint o = ClientOrigin();
+  return {Point.X + o.X, Point.Y + o.Y};
+}
+
+TPoint TControl::ScreenToClient(TPoint Point) const {
+  TPoint o = ClientOrigin();
+  return {Point.X - o.X, Point.Y - o.Y};
+}
+
+TPoint TControl::ClientToParent(TPoint Point, TWinControl* AParent) const {
+  if (AParent == nullptr) AParent = FParent;
+  const TControl* c = this;
+  while (c != AParent) {
+    if (c == nullptr || c->FParent == nullptr)
+      throw EInvalidOperation("Control '" + Name() + "' is not inside the given parent");
+    TRect b = c->BorderInsets();
+    Point.X += c->FLeft + b.Left;
+    Point.Y += c->FTop + b.Top;
+    c = c->FParent;
+  }
+  return Point;
+}
+
+TPoint TControl::ParentToClient(TPoint Point, TWinControl* AParent) const {
+  TPoint o = ClientToParent({0, 0}, AParent);
+  return {Point.X - o.X, Point.Y - o.Y};
+}
+
+bool TControl::Showing() const {
+  if (!FVisible) return false;
+  if (FParent != nullptr) return FParent->Showing();
+  return dynamic_cast<const TCustomForm*>(this) != nullptr;
+}
+
+void TControl::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  TControlRef self = Ref();
+  if (!Value) {
+    Invalidate();
+    ControlAccess::ControlUnavailable(this);
+  }
+  FVisible = Value;
+  ControlAccess::FreeCanvases(this);
+  Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
+  if (!self) return;
+  if (Value) Invalidate();
+  if (FAlign != alNone) RequestAlign();
+}
+
+void TControl::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  if (!Value) ControlAccess::ControlUnavailable(this);
+  Perform(CM_ENABLEDCHANGED);
+}
+
+void TControl::SetAlign(TAlign Value) {
+  if (Value == FAlign) return;
+  FAlign = Value;
+  if (Value == alNone) {
+    UpdateAnchorRules();
+  } else {
+    RequestAlign();
+  }
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+  FAnchors = Value;
+  UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules() {
+  FAnchorBase = BoundsRect();
+  FAnchorParent = FParent != nullptr ? TSize(FParent->ClientWidth(), FParent->ClientHeight()) : TSize();
+}
+
+void TControl::RequestAlign() {
+  if (FParent != nullptr && FAlign != alNone) FParent->AlignNow(this);
+}
+
+void TControl::Loaded() {
+  TComponent::Loaded();
+  UpdateAnchorRules();
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TControl: properties
+
+void TControl::SetColor(TColor Value) {
+  if (Value == FColor) return;
+  FColor = Value;
+  FParentColor = false;
+  Perform(CM_COLORCHANGED);
+}
+
+void TControl::SetParentColor(bool Value) {
+  if (Value == FParentColor) return;
+  FParentColor = Value;
+  if (Value && FParent != nullptr) Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TControl::FontChanged(TObject*) {
+  if (!FFontFromParent) FParentFont = false;
+  Perform(CM_FONTCHANGED);
+}
+
+void TControl::SetParentFont(bool Value) {
+  if (Value == FParentFont) return;
+  FParentFont = Value;
+  if (Value && FParent != nullptr) Perform(CM_PARENTFONTCHANGED);
+}
+
+void TControl::SetShowHint(bool Value) {
+  FParentShowHint = false;
+  if (Value == FShowHint) return;
+  FShowHint = Value;
+  Perform(CM_SHOWHINTCHANGED);
+}
+
+void TControl::SetParentShowHint(bool Value) {
+  if (Value == FParentShowHint) return;
+  FParentShowHint = Value;
+  if (Value && FParent != nullptr) Perform(CM_PARENTSHOWHINTCHANGED);
+}
+
+void TControl::SetCursor(TCursor Value) {
+  if (Value == FCursor) return;
+  FCursor = Value;
+  Perform(CM_CURSORCHANGED);
+}
+
+void TControl::SetPopupMenu(TComponent* Value) {
+  if (Value == FPopupMenu) return;
+  if (FPopupMenu != nullptr) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = Value;
+  if (Value != nullptr) Value->FreeNotification(this);
+}
+
+void TControl::SetStyleElements(TStyleElements Value) {
+  if (Value == FStyleElements) return;
+  FStyleElements = Value;
+  Perform(CM_STYLECHANGED);
+}
+
+void TControl::SetText(const std::string& Value) {
+  if (Value == FText) return;
+  FText = Value;
+  Perform(CM_TEXTCHANGED);
+}
+
+void TControl::BringToFront() {
+  if (FParent == nullptr) {
+    if (auto* f = dynamic_cast<TCustomForm*>(this)) ControlAccess::ActivateForm(f);
+    return;
+  }
+  auto& list = FParent->FControls;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end() || it + 1 == list.end()) return;
+  list.erase(it);
+  list.push_back(this);
+  Invalidate();
+}
+
+void TControl::SendToBack() {
+  if (FParent == nullptr) return;
+  auto& list = FParent->FControls;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end() || it == list.begin()) return;
+  list.erase(it);
+  list.insert(list.begin(), this);
+  Invalidate();
+}
+
+bool TControl::MouseCapture() const { return detail::CaptureControl() == this; }
+
+void TControl::SetMouseCapture(bool Value) {
+  if (Value) {
+    detail::SetCaptureControl(this);
+  } else if (MouseCapture()) {
+    detail::SetCaptureControl(nullptr);
+  }
+}
+
+void TControl::Changed() { Perform(CM_CHANGED); }
+
+// ---------------------------------------------------------------------------------------------
+// TControl: messages
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage m{Msg, WParam, LParam, 0};
+  Deliver(m);
+  return m.Result;
+}
+
+void TControl::Deliver(TMessage& Message) {
+  if (FWindowProc) {
+    FWindowProc(Message);
+  } else {
+    WndProc(Message);
+  }
+}
+
+TWndMethod TControl::WindowProc() const {
+  if (FWindowProc) return FWindowProc;
+  TControl* self = const_cast<TControl*>(this);
+  return [self](TMessage& m) { self->WndProc(m); };
+}
+
+void TControl::WndProc(TMessage& Message) { Dispatch(Message); }
+
+void TControl::DefaultHandler(TMessage&) {}
+
+void TControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_MOUSEMOVE: { TWMMouse m(Message); WMMouseMove(m); break; }
+    case WM_LBUTTONDOWN: { TWMMouse m(Message); WMLButtonDown(m); break; }
+    case WM_LBUTTONUP: { TWMMouse m(Message); WMLButtonUp(m); break; }
+    case WM_LBUTTONDBLCLK: { TWMMouse m(Message); WMLButtonDblClk(m); break; }
+    case WM_RBUTTONDOWN: { TWMMouse m(Message); WMRButtonDown(m); break; }
+    case WM_RBUTTONUP: { TWMMouse m(Message); WMRButtonUp(m); break; }
+    case WM_RBUTTONDBLCLK: { TWMMouse m(Message); WMRButtonDblClk(m); break; }
+    case WM_MBUTTONDOWN: { TWMMouse m(Message); WMMButtonDown(m); break; }
+    case WM_MBUTTONUP: { TWMMouse m(Message); WMMButtonUp(m); break; }
+    case WM_MBUTTONDBLCLK: { TWMMouse m(Message); WMMButtonDblClk(m); break; }
+    case WM_MOUSEWHEEL: { TWMMouseWheel m(Message); WMMouseWheel(m); break; }
+    case WM_CONTEXTMENU: { TWMContextMenu m(Message); WMContextMenu(m); break; }
+    case WM_CANCELMODE: { TWMNoParams m(Message); WMCancelMode(m); break; }
+    case WM_SIZE: { TWMSize m(Message); WMSize(m); break; }
+    case WM_PAINT: { TWMPaint m(Message); WMPaint(m); break; }
+    case CM_ENABLEDCHANGED: CMEnabledChanged(Message); break;
+    case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
+    case CM_COLORCHANGED: CMColorChanged(Message); break;
+    case CM_FONTCHANGED: CMFontChanged(Message); break;
+    case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); break;
+    case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); break;
+    case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); break;
+    case CM_TEXTCHANGED: CMTextChanged(Message); break;
+    case CM_MOUSEENTER: CMMouseEnter(Message); break;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); break;
+    case CM_HITTEST: { TCMHitTest m(Message); CMHitTest(m); break; }
+    case CM_STYLECHANGED: CMStyleChanged(Message); break;
+    default: DefaultHandler(Message); break;
+  }
+}
+
+void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
+void TControl::CMVisibleChanged(TMessage&) {}
+void TControl::CMColorChanged(TMessage&) { Invalidate(); }
+void TControl::CMFontChanged(TMessage&) { Invalidate(); }
+void TControl::CMTextChanged(TMessage&) {}
+void TControl::CMStyleChanged(TMessage&) { Invalidate(); }
+void TControl::WMPaint(TWMPaint&) {}
+
+void TControl::CMParentColorChanged(TMessage&) {
+  if (!FParentColor || FParent == nullptr) return;
+  TColor c = FParent->Color();
+  if (c == FColor) return;
+  FColor = c;
+  Perform(CM_COLORCHANGED);
+}
+
+void TControl::CMParentFontChanged(TMessage&) {
+  if (!FParentFont || FParent == nullptr) return;
+  FFontFromParent = true;
+  try {
+    FFont->Assign(FParent->Font());
+  } catch (...) {
+    FFontFromParent = false;
+    throw;
+  }
+  FFontFromParent = false;
+}
+
+void TControl::CMParentShowHintChanged(TMessage&) {
+  if (FParentShowHint && FParent != nullptr) FShowHint = FParent->ShowHint();
+}
+
+void TControl::CMMouseEnter(TMessage&) {
+  if (FOnMouseEnter) FOnMouseEnter(this);
+}
+
+void TControl::CMMouseLeave(TMessage&) {
+  if (FOnMouseLeave) FOnMouseLeave(this);
+}
+
+void TControl::CMHitTest(TCMHitTest& Message) { Message.Result = HTCLIENT; }
+
+void TControl::WMSize(TWMSize&) { Resize(); }
+
+void TControl::Resize() {
+  if (FOnResize) FOnResize(this);
+}
+
+void TControl::WMCancelMode(TWMNoParams&) {
+  if (MouseCapture()) SetMouseCapture(false);
+  FControlState.Exclude(csClicked);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TControl: mouse
+
+void TControl::Click() {
+  if (FOnClick) FOnClick(this);
+}
+
+void TControl::DblClick() {
+  if (FOnDblClick) FOnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FOnMouseDown) FOnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FOnMouseMove) FOnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FOnMouseUp) FOnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::DoMouseDown(TWMMouse& Message, TMouseButton Button, TShiftState Shift) {
+  if (FControlStyle.Contains(csNoStdEvents)) return;
+  MouseDown(Button, KeysToShiftState(static_cast<WORD>(Message.Keys)) + Shift, Message.XPos, Message.YPos);
+}
+
+void TControl::DoMouseUp(TWMMouse& Message, TMouseButton Button) {
+  if (FControlStyle.Contains(csNoStdEvents)) return;
+  MouseUp(Button, KeysToShiftState(static_cast<WORD>(Message.Keys)), Message.XPos, Message.YPos);
+}
+
+void TControl::WMMouseMove(TWMMouse& Message) {
+  if (FControlStyle.Contains(csNoStdEvents)) return;
+  MouseMove(KeysToShiftState(static_cast<WORD>(Message.Keys)), Message.XPos, Message.YPos);
+}
+
+void TControl::WMLButtonDown(TWMMouse& Message) {
+  if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
+  DoMouseDown(Message, mbLeft, {});
+}
+
+void TControl::WMLButtonUp(TWMMouse& Message) {
+  if (FControlState.Contains(csClicked)) {
+    FControlState.Exclude(csClicked);
+    if (ClientRect().Contains(Message.Pos())) {
+      TControlRef self = Ref();
+      Click();
+      if (!self) return;
+    }
+  }
+  DoMouseUp(Message, mbLeft);
+}
+
+void TControl::WMLButtonDblClk(TWMMouse& Message) {
+  if (FControlStyle.Contains(csClickEvents)) {
+    TControlRef self = Ref();
+    DblClick();
+    if (!self) return;
+  }
+  DoMouseDown(Message, mbLeft, {ssDouble});
+}
+
+void TControl::WMRButtonDown(TWMMouse& Message) { DoMouseDown(Message, mbRight, {}); }
+
+void TControl::WMRButtonUp(TWMMouse& Message) {
+  TControlRef self = Ref();
+  DoMouseUp(Message, mbRight);
+  if (!self) return;
+  // As the default window procedure does, the release of the right button asks for a context menu.
+  TPoint p = ClientToScreen(Message.Pos());
+  auto* w = dynamic_cast<TWinControl*>(this);
+  Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(HandleOf(w)), MakeLParam(p.X, p.Y));
+}
+
+void TControl::WMRButtonDblClk(TWMMouse& Message) { DoMouseDown(Message, mbRight, {ssDouble}); }
+void TControl::WMMButtonDown(TWMMouse& Message) { DoMouseDown(Message, mbMiddle, {}); }
+void TControl::WMMButtonUp(TWMMouse& Message) { DoMouseUp(Message, mbMiddle); }
+void TControl::WMMButtonDblClk(TWMMouse& Message) { DoMouseDown(Message, mbMiddle, {ssDouble}); }
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  bool handled = false;
+  TControlRef self = Ref();
+  if (FOnMouseWheel) {
+    FOnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    if (handled || !self) return true;
+  }
+  FWheelAccumulator += WheelDelta;
+  while (std::abs(FWheelAccumulator) >= WHEEL_DELTA) {
+    bool down = FWheelAccumulator < 0;
+    FWheelAccumulator += down ? WHEEL_DELTA : -WHEEL_DELTA;
+    bool h = down ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+    if (!self) return true;
+    handled = handled || h;
+  }
+  return handled;
+}
+
+bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  bool handled = false;
+  if (FOnMouseWheelDown) FOnMouseWheelDown(this, Shift, MousePos, handled);
+  return handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  bool handled = false;
+  if (FOnMouseWheelUp) FOnMouseWheelUp(this, Shift, MousePos, handled);
+  return handled;
+}
+
+void TControl::WMMouseWheel(TWMMouseWheel& Message) {
+  if (Message.Result != 0) return;
+  TControlRef self = Ref();
+  bool handled = DoMouseWheel(KeysToShiftState(static_cast<WORD>(Message.Keys)), Message.WheelDelta, Message.Pos());
+  if (!self) return;
+  if (handled) {
+    Message.Result = 1;
+  } else if (FParent != nullptr) {
+    Message.Result = FParent->Perform(WM_MOUSEWHEEL, Message.Base.WParam, Message.Base.LParam);
+  }
+}
+
+void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
+  if (FOnContextPopup) FOnContextPopup(this, MousePos, Handled);
+}
+
+TComponent* TControl::GetPopupMenu() const { return FPopupMenu; }
+
+void TControl::WMContextMenu(TWMContextMenu& Message) {
+  if (Message.Result != 0) return;
+  TControlRef self = Ref();
+  bool handled = false;
+  DoContextPopup(ScreenToClient(Message.Pos()), handled);
+  if (!self) return;
+  if (handled) {
+    Message.Result = 1;
+    return;
+  }
+  if (auto* menu = dynamic_cast<IPopupMenu*>(GetPopupMenu()); menu != nullptr && menu->PopupAuto()) {
+    menu->PopupFor(this, Message.XPos, Message.YPos);
+    Message.Result = 1;
+    return;
+  }
+  if (FParent != nullptr) Message.Result = FParent->Perform(WM_CONTEXTMENU, Message.Base.WParam, Message.Base.LParam);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TWinControl: children
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+  MarkDestroying();
+  DestroyHandle();
+  // The children go on living (their owner frees them) but leave this control.
+  for (TControl* c : FControls) {
+    c->FParent = nullptr;
+    ControlAccess::FreeCanvases(c);
+  }
+  FControls.clear();
+  FTabList.clear();
+}
+
+TControl* TWinControl::Controls(int Index) const {
+  if (Index < 0 || Index >= ControlCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return FControls[static_cast<size_t>(Index)];
+}
+
+void TWinControl::InsertControl(TControl* AControl) {
+  if (AControl == nullptr || AControl->FParent == this) return;
+  if (AControl->FParent != nullptr) AControl->FParent->RemoveControl(AControl);
+  FControls.push_back(AControl);
+  AControl->FParent = this;
+  auto* w = dynamic_cast<TWinControl*>(AControl);
+  if (w != nullptr) FTabList.push_back(w);
+  TControlRef ref(AControl);
+  if (AControl->FParentFont) AControl->Perform(CM_PARENTFONTCHANGED);
+  if (AControl->FParentColor) AControl->Perform(CM_PARENTCOLORCHANGED);
+  if (AControl->FParentShowHint) AControl->Perform(CM_PARENTSHOWHINTCHANGED);
+  if (w != nullptr && w->FParentCtl3D) w->Perform(CM_PARENTCTL3DCHANGED);
+  if (!ref) return;
+  AControl->UpdateAnchorRules();
+  if (w != nullptr && HandleAllocated()) w->CreateHandle();
+  ControlAccess::FreeCanvases(AControl);
+  AControl->Invalidate();
+  if (AControl->FAlign != alNone) AlignNow(AControl);
+}
+
+void TWinControl::RemoveControl(TControl* AControl) {
+  if (AControl == nullptr || AControl->FParent != this) return;
+  AControl->Invalidate();
+  ControlAccess::ControlUnavailable(AControl);
+  auto* w = dynamic_cast<TWinControl*>(AControl);
+  if (w != nullptr) {
+    w->DestroyHandle();
+    std::erase(FTabList, w);
+  }
+  std::erase(FControls, AControl);
+  AControl->FParent = nullptr;
+  ControlAccess::FreeCanvases(AControl);
+  if (AControl->FAlign != alNone) AlignNow(nullptr);
+}
+
+bool TWinControl::ContainsControl(const TControl* Control) const {
+  return Control != nullptr && Control != this && IsInside(Control, this);
+}
+
+TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls, bool AllLevels) const {
+  auto accepts = [&](TControl* c) {
+    if (!c->FVisible || (!c->FEnabled && !AllowDisabled)) return false;
+    if (!c->BoundsRect().Contains(Pos)) return false;
+    return true;
+  };
+  if (AllowWinControls) {
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+      auto* w = dynamic_cast<TWinControl*>(*it);
+      if (w == nullptr || !accepts(w)) continue;
+      if (AllLevels) {
+        TRect b = w->BorderInsets();
+        TPoint inner{Pos.X - w->FLeft - b.Left, Pos.Y - w->FTop - b.Top};
+        if (w->ClientRect().Contains(inner)) {
+          if (TControl* deeper = w->ControlAtPos(inner, AllowDisabled, true, true)) return deeper;
+        }
+      }
+      return w;
+    }
+  }
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+    TControl* c = *it;
+    if (dynamic_cast<TWinControl*>(c) != nullptr || !accepts(c)) continue;
+    if (c->Perform(CM_HITTEST, 0, MakeLParam(Pos.X - c->FLeft, Pos.Y - c->FTop)) == HTNOWHERE) continue;
+    return c;
+  }
+  return nullptr;
+}
+
+void TWinControl::Broadcast(TMessage& Message) {
+  std::vector<TControlRef> children(FControls.begin(), FControls.end());
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (TControl* c = it->Get()) {
+      c->Deliver(Message);
+      if (Message.Result != 0) return;
+    }
+  }
+}
+
+void TWinControl::NotifyControls(UINT Msg) {
+  TMessage m{Msg, 0, 0, 0};
+  Broadcast(m);
+}
+
+void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (TControl* c : FControls)
+    if (c->Owner() == Root) Proc(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TWinControl: layout
+
+void TWinControl::EnableAlign() {
+  if (FAlignLevel > 0) --FAlignLevel;
+  if (FAlignLevel == 0 && FAlignPending) AlignNow(nullptr);
+}
+
+void TWinControl::Realign() { AlignNow(nullptr); }
+
+void TWinControl::AlignNow(TControl* AControl) {
+  if (FAlignLevel > 0 || FAligning || ComponentState().Contains(csLoading)) {
+    FAlignPending = true;
+    return;
+  }
+  FAlignPending = false;
+  FAligning = true;
+  TControlState wasState = FControlState;
+  FControlState.Include(csAligning);
+  try {
+    TRect r = GetClientAlignRect();
+    AlignControls(AControl, r);
+  } catch (...) {
+    FAligning = false;
+    FControlState = wasState;
+    throw;
+  }
+  FAligning = false;
+  FControlState.Exclude(csAligning);
+}
+
+TRect TWinControl::GetClientAlignRect() const { return ClientRect(); }
+
+void TWinControl::AlignControls(TControl*, TRect& Rect) {
+  std::vector<TControlRef> snapshot(FControls.begin(), FControls.end());
+  auto listOf = [&](TAlign a) {
+    std::vector<TControl*> v;
+    for (auto& r : snapshot)
+      if (TControl* c = r.Get(); c != nullptr && c->FParent == this && c->FVisible && c->FAlign == a) v.push_back(c);
+    // Controls already stacked keep their order: sort by the edge they stack from.
+    auto key = [a](const TControl* c) {
+      switch (a) {
+        case alTop: return c->FTop;
+        case alBottom: return -(c->FTop + c->FHeight);
+        case alLeft: return c->FLeft;
+        case alRight: return -(c->FLeft + c->FWidth);
+        default: return 0;
+      }
+    };
+    std::stable_sort(v.begin(), v.end(), [&](const TControl* x, const TControl* y) { return key(x) < key(y); });
+    return v;
+  };
+  for (TControl* c : listOf(alTop)) {
+    c->SetBoundsFromLayout(Rect.Left, Rect.Top, Rect.Width(), c->FHeight);
+    Rect.Top += c->FHeight;
+  }
+  for (TControl* c : listOf(alBottom)) {
+    c->SetBoundsFromLayout(Rect.Left, Rect.Bottom - c->FHeight, Rect.Width(), c->FHeight);
+    Rect.Bottom -= c->FHeight;
+  }
+  for (TControl* c : listOf(alLeft)) {
+    c->SetBoundsFromLayout(Rect.Left, Rect.Top, c->FWidth, std::max(Rect.Height(), 0));
+    Rect.Left += c->FWidth;
+  }
+  for (TControl* c : listOf(alRight)) {
+    c->SetBoundsFromLayout(Rect.Right - c->FWidth, Rect.Top, c->FWidth, std::max(Rect.Height(), 0));
+    Rect.Right -= c->FWidth;
+  }
+  for (TControl* c : listOf(alClient))
+    c->SetBoundsFromLayout(Rect.Left, Rect.Top, std::max(Rect.Width(), 0), std::max(Rect.Height(), 0));
+
+  // Anchors: a side anchored to the parent keeps its distance to that side; both sides anchored
+  // stretch the control; neither keeps its centre in proportion.
+  int pw = ClientWidth(), ph = ClientHeight();
+  for (auto& r : snapshot) {
+    TControl* c = r.Get();
+    if (c == nullptr || c->FParent != this || c->FAlign != alNone) continue;
+    TAnchors a = c->FAnchors;
+    if (a.Contains(akLeft) && a.Contains(akTop) && !a.Contains(akRight) && !a.Contains(akBottom)) continue;
+    const TRect& base = c->FAnchorBase;
+    int dw = pw - c->FAnchorParent.cx, dh = ph - c->FAnchorParent.cy;
+    int l = base.Left, w = base.Width(), t = base.Top, h = base.Height();
+    if (a.Contains(akRight)) {
+      if (a.Contains(akLeft)) w += dw; else l += dw;
+    } else if (!a.Contains(akLeft)) {
+      l += dw / 2;
+    }
+    if (a.Contains(akBottom)) {
+      if (a.Contains(akTop)) h += dh; else t += dh;
+    } else if (!a.Contains(akTop)) {
+      t += dh / 2;
+    }
+    c->SetBoundsFromLayout(l, t, w, h);
+  }
+}
+
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  Realign();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TWinControl: handles
+
+HWND TWinControl::Handle() {
+  HandleNeeded();
+  return FHandle;
+}
+
+void TWinControl::HandleNeeded() {
+  if (FHandle == nullptr) CreateHandle();
+}
+
+void TWinControl::CreateHandle() {
+  if (FHandle != nullptr) return;
+  if (FParent == nullptr) {
+    if (dynamic_cast<TCustomForm*>(this) == nullptr)
+      throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+  } else {
+    FParent->HandleNeeded();
+    if (FHandle != nullptr) return;  // the parent's creation made this one too
+  }
+  TControlRef self = Ref();
+  CreateWnd();
+  if (!self) return;
+  CreateChildHandles();
+}
+
+void TWinControl::CreateChildHandles() {
+  std::vector<TControlRef> children(FControls.begin(), FControls.end());
+  for (auto& r : children)
+    if (auto* w = dynamic_cast<TWinControl*>(r.Get()); w != nullptr && w->FParent == this) w->CreateHandle();
+}
+
+void TWinControl::CreateWnd() {
+  if (FHandle != nullptr) return;
+  TControlRef self = Ref();
+  FHandle = detail::RegisterWindow(
+      [self](TMessage& m) {
+        if (TControl* c = self.Get()) c->Deliver(m);
+      },
+      this);
+  ControlAccess::FreeCanvases(this);
+}
+
+void TWinControl::DestroyHandle() {
+  if (FHandle == nullptr) return;
+  for (TControl* c : std::vector<TControl*>(FControls))
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyHandle();
+  DestroyWnd();
+}
+
+void TWinControl::DestroyWnd() {
+  if (FHandle == nullptr) return;
+  detail::UnregisterWindow(FHandle);
+  FHandle = nullptr;
+  ControlAccess::FreeCanvases(this);
+}
+
+void TWinControl::RecreateWnd() {
+  if (FHandle == nullptr) return;
+  DestroyHandle();
+  CreateHandle();
+  Invalidate();
+}
+
+TRect TWinControl::BorderInsets() const {
+  if (FBorderStyle == bsNone) return {};
+  int n = FCtl3D ? 2 : 1;
+  return {n, n, n, n};
+}
+
+void TWinControl::SetBorderStyle(TBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  FBorderStyle = Value;
+  ControlAccess::FreeCanvases(this);
+  Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
+  Invalidate();
+}
+
+void TWinControl::SetCtl3D(bool Value) {
+  if (Value == FCtl3D) return;
+  FCtl3D = Value;
+  FParentCtl3D = false;
+  Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::SetParentCtl3D(bool Value) {
+  if (Value == FParentCtl3D) return;
+  FParentCtl3D = Value;
+  if (Value && FParent != nullptr) Perform(CM_PARENTCTL3DCHANGED);
+}
+
+void TWinControl::CMCtl3DChanged(TMessage&) {
+  ControlAccess::FreeCanvases(this);
+  if (FBorderStyle != bsNone) Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
+  Invalidate();
+  NotifyControls(CM_PARENTCTL3DCHANGED);
+}
+
+void TWinControl::CMParentCtl3DChanged(TMessage&) {
+  if (!FParentCtl3D || FParent == nullptr || FParent->FCtl3D == FCtl3D) return;
+  FCtl3D = FParent->FCtl3D;
+  Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::WMSize(TWMSize&) {
+  TControlRef self = Ref();
+  AlignNow(nullptr);
+  if (!self) return;
+  Resize();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TWinControl: focus and tab order
+
+bool TWinControl::CanFocus() const {
+  TCustomForm* form = GetParentForm(this);
+  if (form == nullptr) return false;
+  for (const TControl* c = this; c != form; c = c->FParent)
+    if (!c->FVisible || !c->FEnabled) return false;
+  return true;
+}
+
+void TWinControl::SetFocus() {
+  TCustomForm* form = ValidParentForm(this);
+  form->FocusControl(this);
+}
+
+bool TWinControl::Focused() const {
+  TCustomForm* form = GetParentForm(this);
+  if (form == nullptr || !form->Active()) return false;
+  return form->FKeyboard.Get() == this;
+}
+
+int TWinControl::TabOrder() const {
+  if (FParent == nullptr) return -1;
+  auto& list = FParent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int Value) {
+  if (FParent == nullptr) return;
+  auto& list = FParent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  Value = std::clamp(Value, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + Value, this);
+  Perform(CM_TABSTOPCHANGED);
+}
+
+void TWinControl::SetTabStop(bool Value) {
+  if (Value == FTabStop) return;
+  FTabStop = Value;
+  Perform(CM_TABSTOPCHANGED);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
+  for (TWinControl* w : FTabList) {
+    List.push_back(w);
+    w->GetTabOrderList(List);
+  }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) const {
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  int n = static_cast<int>(list.size());
+  if (n == 0) return nullptr;
+  auto found = std::find(list.begin(), list.end(), CurControl);
+  int start = found == list.end() ? (GoForward ? n - 1 : 0) : static_cast<int>(found - list.begin());
+  if (found == list.end() && !GoForward) start = 0;
+  for (int i = 1; i <= n; ++i) {
+    int idx = GoForward ? (start + i) % n : ((start - i) % n + n) % n;
+    TWinControl* c = list[static_cast<size_t>(idx)];
+    if (c == CurControl) break;
+    if ((!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this) && c->CanFocus()) return c;
+  }
+  return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
+  if (TWinControl* c = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) c->SetFocus();
+}
+
+void TWinControl::SelectFirst() {
+  if (TWinControl* c = FindNextControl(nullptr, true, true, false)) c->SetFocus();
+}
+
+void TWinControl::DoEnter() {
+  if (FOnEnter) FOnEnter(this);
+}
+
+void TWinControl::DoExit() {
+  if (FOnExit) FOnExit(this);
+}
+
+void TWinControl::CMEnter(TMessage&) { DoEnter(); }
+void TWinControl::CMExit(TMessage&) { DoExit(); }
+void TWinControl::CMFocusChanged(TMessage& Message) { Broadcast(Message); }
+void TWinControl::WMSetFocus(TWMSetFocus&) {}
+void TWinControl::WMKillFocus(TWMKillFocus&) {}
+
+void TWinControl::CMEnabledChanged(TMessage& Message) {
+  TControl::CMEnabledChanged(Message);
+}
+
+void TWinControl::CMVisibleChanged(TMessage& Message) { TControl::CMVisibleChanged(Message); }
+
+void TWinControl::CMColorChanged(TMessage& Message) {
+  TControl::CMColorChanged(Message);
+  NotifyControls(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::CMFontChanged(TMessage& Message) {
+  TControl::CMFontChanged(Message);
+  NotifyControls(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::CMParentShowHintChanged(TMessage& Message) {
+  TControl::CMParentShowHintChanged(Message);
+  NotifyControls(CM_PARENTSHOWHINTCHANGED);
+}
+
+void TWinControl::CMStyleChanged(TMessage& Message) {
+  TControl::CMStyleChanged(Message);
+  NotifyControls(CM_STYLECHANGED);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TWinControl: keys
+//
+// A key press reaches the focused control as CN_KEYDOWN first. Unless the control answers it, the
+// form (with KeyPreview) and then the control see WM_KEYDOWN, and WM_CHAR follows for a character.
+// The default CN_KEYDOWN makes dialog keys of the keys the control does not ask for by WM_GETDLGCODE:
+//
+//   key                      the control wants it when WM_GETDLGCODE has   otherwise the form
+//   Tab, Shift+Tab           DLGC_WANTTAB or DLGC_WANTALLKEYS              moves to the next/previous tab stop
+//   Left, Up, Right, Down    DLGC_WANTARROWS or DLGC_WANTALLKEYS           moves among the siblings
+//   Enter, Escape            DLGC_WANTALLKEYS                              offers it to its controls (CM_DIALOGKEY)
+
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {
+  if (FOnKeyDown) FOnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(WORD& Key, TShiftState Shift) {
+  if (FOnKeyUp) FOnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char32_t& Key) {
+  if (FOnKeyPress) FOnKeyPress(this, Key);
+}
+
+bool TWinControl::DoKeyDown(TWMKey& Message) {
+  TCustomForm* form = GetParentForm(this);
+  if (form != nullptr && form != this && form->KeyPreview()) {
+    TControlRef self = Ref();
+    if (form->DoKeyDown(Message) || !self) return true;
+  }
+  WORD key = static_cast<WORD>(Message.CharCode);
+  KeyDown(key, KeyDataToShiftState(Message.KeyData));
+  Message.CharCode = key;
+  return key == 0;
+}
+
+bool TWinControl::DoKeyUp(TWMKey& Message) {
+  TCustomForm* form = GetParentForm(this);
+  if (form != nullptr && form != this && form->KeyPreview()) {
+    TControlRef self = Ref();
+    if (form->DoKeyUp(Message) || !self) return true;
+  }
+  WORD key = static_cast<WORD>(Message.CharCode);
+  KeyUp(key, KeyDataToShiftState(Message.KeyData));
+  Message.CharCode = key;
+  return key == 0;
+}
+
+bool TWinControl::DoKeyPress(TWMKey& Message) {
+  TCustomForm* form = GetParentForm(this);
+  if (form != nullptr && form != this && form->KeyPreview()) {
+    TControlRef self = Ref();
+    if (form->DoKeyPress(Message) || !self) return true;
+  }
+  char32_t key = static_cast<char32_t>(Message.CharCode);
+  KeyPress(key);
+  Message.CharCode = key;
+  return key == 0;
+}
+
+void TWinControl::WMKeyDown(TWMKey& Message) { DoKeyDown(Message); }
+void TWinControl::WMKeyUp(TWMKey& Message) { DoKeyUp(Message); }
+void TWinControl::WMChar(TWMKey& Message) { DoKeyPress(Message); }
+
+void TWinControl::CNKeyDown(TWMKey& Message) {
+  WORD vk = static_cast<WORD>(Message.CharCode);
+  bool dialogKey = false;
+  switch (vk) {
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_EXECUTE:
+    case VK_CANCEL: {
+      LRESULT code = Perform(WM_GETDLGCODE, vk);
+      if (code & DLGC_WANTALLKEYS) break;
+      if (vk == VK_TAB) {
+        dialogKey = (code & DLGC_WANTTAB) == 0;
+      } else if (vk >= VK_LEFT && vk <= VK_DOWN) {
+        dialogKey = (code & DLGC_WANTARROWS) == 0;
+      } else {
+        dialogKey = true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  if (!dialogKey) return;
+  TCustomForm* form = GetParentForm(this);
+  TWinControl* target = form != nullptr ? static_cast<TWinControl*>(form) : this;
+  if (target->Perform(CM_DIALOGKEY, vk, Message.KeyData) != 0) Message.Result = 1;
+}
+
+void TWinControl::CNKeyUp(TWMKey&) {}
+void TWinControl::CNChar(TWMKey&) {}
+void TWinControl::WMGetDlgCode(TWMGetDlgCode&) {}
+
+void TWinControl::WMNextDlgCtl(TWMNextDlgCtl& Message) {
+  TCustomForm* form = GetParentForm(this);
+  if (form != nullptr && form != this)
+    Message.Result = form->Perform(WM_NEXTDLGCTL, Message.Base.WParam, Message.Base.LParam);
+}
+
+void TWinControl::CMDialogKey(TWMKey& Message) { Broadcast(Message.Base); }
+void TWinControl::CMDialogChar(TWMKey& Message) { Broadcast(Message.Base); }
+
+void TWinControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_SETFOCUS: { TWMFocus m(Message); WMSetFocus(m); break; }
+    case WM_KILLFOCUS: { TWMFocus m(Message); WMKillFocus(m); break; }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: { TWMKey m(Message); WMKeyDown(m); break; }
+    case WM_KEYUP:
+    case WM_SYSKEYUP: { TWMKey m(Message); WMKeyUp(m); break; }
+    case WM_CHAR: { TWMKey m(Message); WMChar(m); break; }
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN: { TWMKey m(Message); CNKeyDown(m); break; }
+    case CN_KEYUP: { TWMKey m(Message); CNKeyUp(m); break; }
+    case CN_CHAR: { TWMKey m(Message); CNChar(m); break; }
+    case WM_GETDLGCODE: { TWMGetDlgCode m(Message); WMGetDlgCode(m); break; }
+    case WM_NEXTDLGCTL: { TWMNextDlgCtl m(Message); WMNextDlgCtl(m); break; }
+    case WM_ERASEBKGND: { TWMEraseBkgnd m(Message); WMEraseBkgnd(m); break; }
+    case CM_ENTER: CMEnter(Message); break;
+    case CM_EXIT: CMExit(Message); break;
+    case CM_DIALOGKEY: { TWMKey m(Message); CMDialogKey(m); break; }
+    case CM_DIALOGCHAR: { TWMKey m(Message); CMDialogChar(m); break; }
+    case CM_FOCUSCHANGED: CMFocusChanged(Message); break;
+    case CM_CTL3DCHANGED: CMCtl3DChanged(Message); break;
+    case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(Message); break;
+    case CM_SHOWHINTCHANGED: NotifyControls(CM_PARENTSHOWHINTCHANGED); break;
+    default: TControl::Dispatch(Message); break;
+  }
+}
+
+}  // namespace vcl
