@@ -342,7 +342,7 @@ TCustomGrid::TLayout TCustomGrid::CalcLayout() const {
   const TRect client = ClientRect();
   const int width = client.Width(), height = client.Height();
   const bool allowVert = FScrollBars == ssVertical || FScrollBars == ssBoth;
-  const bool allowHorz = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+  const bool allowHorz = FScrollBars == TScrollStyle::ssHorizontal || FScrollBars == ssBoth;
   TLayout layout;
   // A bar takes room from the other axis, so decide both until nothing changes (at most twice).
   for (int pass = 0; pass < 3; ++pass) {

@@ -155,7 +155,12 @@ using TGridDrawState = TSet<TGridDrawStates>;
 
 enum TEditStyle { esSimple, esEllipsis, esPickList };
 
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+// Scoped because ssHorizontal is also a TShiftStateItem; the other three are plain names as well,
+// so only the horizontal one needs the qualification (TScrollStyle::ssHorizontal).
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+constexpr TScrollStyle ssNone = TScrollStyle::ssNone;
+constexpr TScrollStyle ssVertical = TScrollStyle::ssVertical;
+constexpr TScrollStyle ssBoth = TScrollStyle::ssBoth;
 
 // A cell: column X, row Y.
 struct TGridCoord {

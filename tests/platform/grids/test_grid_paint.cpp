@@ -40,7 +40,9 @@ TEST_F(GridTest, DrawCellSeesExactlyTheVisibleCellsInOrderWithTheirStates) {
   EXPECT_EQ(stateOf(2, 51), TGridDrawState{gdSelected});
   EXPECT_EQ(stateOf(1, 52), TGridDrawState());
   for (const auto& c : Grid->Calls) {
-    if (c.Col == 2 && c.Row == 52) EXPECT_EQ(c.Rect, TRect(130, 75, 194, 99));  // whole, though cut
+    if (c.Col == 2 && c.Row == 52) {
+      EXPECT_EQ(c.Rect, TRect(130, 75, 194, 99));  // whole, though cut
+    }
   }
 
   Grid->SetOptions(Grid->Options() + TGridOptions{goRowSelect});
