@@ -1,0 +1,110 @@
+// Speed of the draw grid against itself with few rows, timed side by side: painting 800 x 600 with a
+// million rows against the same grid with ten (row height 59, so ten rows fill the height and both
+// paints draw the same cells), and TopRow jumps in a million rows against jumps in a thousand.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "vcl/forms.h"
+#include "vcl/grids.h"
+
+using namespace vcl;
+
+namespace {
+
+// A draw grid whose Paint and TopRow can be called from here; its cells show their coordinates.
+class TBenchGrid : public TDrawGrid {
+ public:
+  using TDrawGrid::Paint;
+  explicit TBenchGrid(TComponent* AOwner) : TDrawGrid(AOwner) {
+    SetOnDrawCell([this](TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
+      Canvas()->TextRect(Rect, Rect.Left + 2, Rect.Top + 2, std::to_string(ARow) + ":" + std::to_string(ACol));
+    });
+  }
+};
+
+struct Scene {
+  std::unique_ptr<TForm> Form;
+  TBenchGrid* Many = nullptr;
+  TBenchGrid* Few = nullptr;
+  Scene(int manyRows, int fewRows, int rowHeight) {
+    Application->UseVirtualClock(true);
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBorderStyle(bsNone);
+    Form->SetBounds(0, 0, 1600, 600);
+    Many = Make(manyRows, rowHeight, 0);
+    Few = Make(fewRows, rowHeight, 800);
+    Form->Show();
+    Application->ProcessMessages();
+  }
+  TBenchGrid* Make(int rows, int rowHeight, int left) {
+    auto* g = new TBenchGrid(Form.get());
+    g->SetParent(Form.get());
+    g->SetBorderStyle(bsNone);
+    g->SetBounds(left, 0, 800, 600);
+    g->SetColCount(10);
+    g->SetRowCount(rows);
+    g->SetDefaultRowHeight(rowHeight);
+    return g;
+  }
+};
+
+template <class Baseline, class Subject>
+void SideBySide(benchmark::State& state, Baseline baseline, Subject subject, int perIteration) {
+  using Clock = std::chrono::steady_clock;
+  baseline();
+  subject();
+  Clock::duration base{}, subj{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    baseline();
+    const auto t1 = Clock::now();
+    subject();
+    const auto t2 = Clock::now();
+    base += t1 - t0;
+    subj += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations()) * perIteration;
+  const double baseUs = std::chrono::duration<double, std::micro>(base).count() / n;
+  const double subjUs = std::chrono::duration<double, std::micro>(subj).count() / n;
+  state.counters["baseline_us"] = baseUs;
+  state.counters["subject_us"] = subjUs;
+  state.counters["ratio"] = subjUs / baseUs;  // must stay near 1: the cost does not follow the row count
+}
+
+void BM_PaintMillionRowsAgainstTen(benchmark::State& state) {
+  Scene scene(1000000, 10, 59);
+  scene.Many->SetTopRow(500000);
+  SideBySide(state, [&] { scene.Few->Paint(); }, [&] { scene.Many->Paint(); }, 1);
+  state.counters["cells_drawn"] = 10.0 * (scene.Many->VisibleRowCount() + 1);
+}
+BENCHMARK(BM_PaintMillionRowsAgainstTen)->Unit(benchmark::kMicrosecond);
+
+// Jumps to spread-out rows; the same sequence scaled to each grid.
+void Jumps(benchmark::State& state, bool withOverrides) {
+  Scene scene(1000000, 1000, 24);
+  if (withOverrides) {
+    // Every hundredth row has its own height: 10,000 and 10 overrides.
+    for (TBenchGrid* g : {scene.Many, scene.Few})
+      for (int r = 1; r < g->RowCount(); r += 100) g->SetRowHeights(r, 30 + r % 7);
+  }
+  std::mt19937 rng(7);
+  std::vector<double> spots(256);
+  for (double& s : spots) s = std::uniform_real_distribution<double>(0, 1)(rng);
+  auto jump = [&](TBenchGrid* g) {
+    for (double s : spots) g->SetTopRow(1 + static_cast<int>(s * (g->RowCount() - 2)));
+  };
+  SideBySide(state, [&] { jump(scene.Few); }, [&] { jump(scene.Many); }, static_cast<int>(spots.size()));
+}
+
+void BM_TopRowJumpMillionAgainstThousand(benchmark::State& state) { Jumps(state, false); }
+BENCHMARK(BM_TopRowJumpMillionAgainstThousand);
+
+void BM_TopRowJumpMillionAgainstThousandWithHeightOverrides(benchmark::State& state) { Jumps(state, true); }
+BENCHMARK(BM_TopRowJumpMillionAgainstThousandWithHeightOverrides);
+
+}  // namespace
