@@ -540,4 +540,40 @@ class TDrawGrid : public TCustomDrawGrid {
   explicit TDrawGrid(TComponent* AOwner) : TCustomDrawGrid(AOwner) {}
 };
 
+// ---------------------------------------------------------------------------------------------
+// A draw grid that keeps a string and an object per cell. Cells are stored sparsely (only those
+// holding text or an object), so a large empty grid costs nothing. The editor edits Cells. With
+// DefaultDrawing each cell's text is drawn at (Left + 2, Top + 2), clipped to the cell, before
+// OnDrawCell. The grid does not own the objects.
+class TStringGrid : public TCustomDrawGrid {
+ public:
+  explicit TStringGrid(TComponent* AOwner) : TCustomDrawGrid(AOwner) {}
+
+  // Indexes outside the grid raise EInvalidGridOperation "Grid index out of range".
+  std::string Cells(int ACol, int ARow) const;
+  void SetCells(int ACol, int ARow, const std::string& Value);
+  TObject* Objects(int ACol, int ARow) const;
+  void SetObjects(int ACol, int ARow, TObject* Value);
+
+ protected:
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+  // Cells, then OnGetEditText may change it.
+  std::string GetEditText(int ACol, int ARow) override;
+  // Stores into Cells, then OnSetEditText.
+  void SetEditText(int ACol, int ARow, const std::string& Value) override;
+  void ColumnMoved(int FromIndex, int ToIndex) override;
+  void RowMoved(int FromIndex, int ToIndex) override;
+  void SizeChanged(int OldColCount, int OldRowCount) override;
+
+ private:
+  struct TCell {
+    std::string Text;
+    TObject* Object = nullptr;
+  };
+  void CheckIndex(int ACol, int ARow) const;
+  void Store(int ACol, int ARow, TCell Cell);
+
+  std::map<int, std::map<int, TCell>> FCells;  // row -> column -> cell
+};
+
 }  // namespace vcl
