@@ -3,7 +3,7 @@
 // paints draw the same cells), and TopRow jumps in a million rows against jumps in a thousand.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -53,24 +53,32 @@ struct Scene {
   }
 };
 
+// CPU time of this thread in microseconds: other processes on a shared machine do not count.
+double ThreadMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+// Runs baseline and subject one after the other in every iteration and reports both times per
+// operation and their ratio.
 template <class Baseline, class Subject>
 void SideBySide(benchmark::State& state, Baseline baseline, Subject subject, int perIteration) {
-  using Clock = std::chrono::steady_clock;
   baseline();
   subject();
-  Clock::duration base{}, subj{};
+  double base = 0, subj = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const double t0 = ThreadMicros();
     baseline();
-    const auto t1 = Clock::now();
+    const double t1 = ThreadMicros();
     subject();
-    const auto t2 = Clock::now();
+    const double t2 = ThreadMicros();
     base += t1 - t0;
     subj += t2 - t1;
   }
   const double n = static_cast<double>(state.iterations()) * perIteration;
-  const double baseUs = std::chrono::duration<double, std::micro>(base).count() / n;
-  const double subjUs = std::chrono::duration<double, std::micro>(subj).count() / n;
+  const double baseUs = base / n;
+  const double subjUs = subj / n;
   state.counters["baseline_us"] = baseUs;
   state.counters["subject_us"] = subjUs;
   state.counters["ratio"] = subjUs / baseUs;  // must stay near 1: the cost does not follow the row count
