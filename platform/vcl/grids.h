@@ -367,6 +367,8 @@ class TCustomGrid : public TCustomControl {
   void WMKillFocus(TWMKillFocus& Message) override;
   void WMSize(TWMSize& Message) override;
   void WMCancelMode(TWMNoParams& Message) override;
+  // The pointer left: no hot fixed cell, no sizing cursor (unless a drag holds it).
+  void CMMouseLeave(TMessage& Message) override;
   void DestroyWnd() override;
 
   // Moves the current cell (through SelectCell); MoveAnchor false extends the selection. Returns

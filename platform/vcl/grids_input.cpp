@@ -359,6 +359,15 @@ void TCustomGrid::WMCancelMode(TWMNoParams& Message) {
   CancelMouseState();
 }
 
+void TCustomGrid::CMMouseLeave(TMessage& Message) {
+  TCustomControl::CMMouseLeave(Message);
+  if (FHotCell.X >= 0) {
+    FHotCell = {-1, -1};
+    InvalidateGrid();
+  }
+  if (FMouseState == TMouseState::Idle) SetCursorShape(crDefault);
+}
+
 bool TCustomGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
   if (TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
   SetTopRow(TopRow() + WheelScrollLines);

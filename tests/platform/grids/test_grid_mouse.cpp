@@ -262,6 +262,25 @@ TEST_F(GridMouse, FixedCellsClickWhenTheirOptionAllowsAndShowPressedWhileHeld) {
   EXPECT_EQ(clicks.size(), 1u);
 }
 
+TEST_F(GridMouse, HotTrackMarksTheFixedCellUnderThePointerUntilItLeaves) {
+  Grid->SetOptions(Grid->Options() + TGridOptions{goFixedHotTrack});
+  auto hot = [&] {
+    Grid->Repaint();
+    std::vector<TGridCoord> cells;
+    for (const auto& c : Grid->Calls)
+      if (c.State.Contains(gdHotTrack)) cells.push_back({c.Col, c.Row});
+    return cells;
+  };
+  A::MouseMove(Grid, Mid(2, 0).X, Mid(2, 0).Y);
+  EXPECT_EQ(hot(), (std::vector<TGridCoord>{{2, 0}}));
+  A::MouseMove(Grid, Mid(2, 2).X, Mid(2, 2).Y);  // a scrollable cell is never hot
+  EXPECT_TRUE(hot().empty());
+  A::MouseMove(Grid, Mid(0, 3).X, Mid(0, 3).Y);
+  EXPECT_EQ(hot(), (std::vector<TGridCoord>{{0, 3}}));
+  A::MouseLeave(Grid);
+  EXPECT_TRUE(hot().empty());
+}
+
 TEST_F(GridMouse, DraggingAColumnHeaderMovesTheColumnWithItsWidth) {
   std::vector<std::pair<int, int>> moves;
   Grid->SetOnColumnMoved([&](TObject*, int f, int t) { moves.emplace_back(f, t); });
