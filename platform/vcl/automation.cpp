@@ -95,18 +95,22 @@ bool KeyForChar(char32_t Ch, WORD& Vk, bool& Shift) {
   return found;
 }
 
-void PressKey(TCustomForm* Form, WORD Key, TShiftState Shift) {
+TCustomForm* Live(const TControlRef& Form) { return static_cast<TCustomForm*>(Form.Get()); }
+
+// Presses the modifiers of Shift that are up, then Key, and types the character it makes unless the
+// control took the key as a notification. The form may go away in any handler on the way.
+void PressKey(const TControlRef& Form, WORD Key, TShiftState Shift) {
   for (auto [item, vk] : kModifiers)
-    if (Shift.Contains(item) && !detail::KeyDown(vk)) detail::InputKey(Form, vk, true);
-  if (!detail::InputKey(Form, Key, true)) {
-    if (char32_t ch = detail::CharFromKey(Key)) detail::InputChar(Form, ch);
-  }
+    if (Shift.Contains(item) && !detail::KeyDown(vk)) detail::InputKey(Live(Form), vk, true);
+  if (detail::InputKey(Live(Form), Key, true) || !Form) return;
+  if (char32_t ch = detail::CharFromKey(Key)) detail::InputChar(Live(Form), ch);
 }
 
-void ReleaseKey(TCustomForm* Form, WORD Key, TShiftState Shift) {
-  detail::InputKey(Form, Key, false);
+// Releases Key, then the modifiers of Shift; the keyboard state is released even when the form is gone.
+void ReleaseKey(const TControlRef& Form, WORD Key, TShiftState Shift) {
+  detail::InputKey(Live(Form), Key, false);
   for (auto [item, vk] : kModifiers)
-    if (Shift.Contains(item) && detail::KeyDown(vk)) detail::InputKey(Form, vk, false);
+    if (Shift.Contains(item) && detail::KeyDown(vk)) detail::InputKey(Live(Form), vk, false);
 }
 
 }  // namespace
@@ -118,29 +122,33 @@ void MouseMove(TControl* Control, int X, int Y, TShiftState Shift) {
   Settle();
 }
 
+// The button goes down or up at a point of the form; a form that went away meanwhile still gets
+// its button state released.
+void Button(const TControlRef& Form, TMouseButton Button, bool Down, TPoint P) {
+  if (Form) PointerAt(Live(Form), P);
+  detail::InputMouseButton(Live(Form), Button, Down, P);
+  Settle();
+}
+
 void MouseDown(TControl* Control, TMouseButton Button, int X, int Y, TShiftState Shift) {
   TCustomForm* form = FormOf(Control);
-  TPoint p = FormPoint(Control, form, X, Y);
   HeldModifiers held(Shift);
-  PointerAt(form, p);
-  detail::InputMouseButton(form, Button, true, p);
-  Settle();
+  Automation::Button(TControlRef(form), Button, true, FormPoint(Control, form, X, Y));
 }
 
 void MouseUp(TControl* Control, TMouseButton Button, int X, int Y, TShiftState Shift) {
   TCustomForm* form = FormOf(Control);
-  TPoint p = FormPoint(Control, form, X, Y);
   HeldModifiers held(Shift);
-  PointerAt(form, p);
-  detail::InputMouseButton(form, Button, false, p);
-  Settle();
+  Automation::Button(TControlRef(form), Button, false, FormPoint(Control, form, X, Y));
 }
 
 void Click(TControl* Control, int X, int Y, TShiftState Shift, TMouseButton Button) {
-  TControlRef ref(Control);
-  MouseDown(Control, Button, X, Y, Shift);
-  if (!ref) return;
-  MouseUp(Control, Button, X, Y, Shift);
+  TCustomForm* form = FormOf(Control);
+  TControlRef formRef(form);
+  TPoint p = FormPoint(Control, form, X, Y);
+  HeldModifiers held(Shift);
+  Automation::Button(formRef, Button, true, p);
+  Automation::Button(formRef, Button, false, p);
 }
 
 void Click(TControl* Control) {
@@ -149,27 +157,30 @@ void Click(TControl* Control) {
 }
 
 void DblClick(TControl* Control, int X, int Y, TShiftState Shift) {
-  TControlRef ref(Control);
-  for (int i = 0; i < 2 && ref; ++i) Click(Control, X, Y, Shift);
+  TCustomForm* form = FormOf(Control);
+  TControlRef formRef(form);
+  TPoint p = FormPoint(Control, form, X, Y);
+  HeldModifiers held(Shift);
+  for (int i = 0; i < 2; ++i) {
+    Automation::Button(formRef, mbLeft, true, p);
+    Automation::Button(formRef, mbLeft, false, p);
+  }
 }
 
 void Drag(TControl* Control, TPoint From, TPoint To, int Steps, TShiftState Shift, TMouseButton Button) {
-  TControlRef ref(Control);
   TCustomForm* form = FormOf(Control);
   TControlRef formRef(form);
   TPoint start = FormPoint(Control, form, From.X, From.Y);
   TPoint end = FormPoint(Control, form, To.X, To.Y);
   HeldModifiers held(Shift);
-  PointerAt(form, start);
-  detail::InputMouseButton(form, Button, true, start);
+  Automation::Button(formRef, Button, true, start);
   Steps = std::max(Steps, 1);
   for (int i = 1; i <= Steps && formRef; ++i) {
     TPoint p{start.X + (end.X - start.X) * i / Steps, start.Y + (end.Y - start.Y) * i / Steps};
-    detail::InputMouseMove(form, p);
+    detail::InputMouseMove(Live(formRef), p);
     Settle();
   }
-  if (formRef) detail::InputMouseButton(form, Button, false, end);
-  Settle();
+  Automation::Button(formRef, Button, false, end);
 }
 
 void Wheel(TControl* Control, int Delta, int X, int Y, TShiftState Shift) {
@@ -191,12 +202,12 @@ void MouseLeave(TControl* Control) {
 }
 
 void KeyDown(TControl* Control, WORD Key, TShiftState Shift) {
-  PressKey(KeyTarget(Control), Key, Shift);
+  PressKey(TControlRef(KeyTarget(Control)), Key, Shift);
   Settle();
 }
 
 void KeyUp(TControl* Control, WORD Key, TShiftState Shift) {
-  ReleaseKey(FormOf(Control), Key, Shift);
+  ReleaseKey(TControlRef(FormOf(Control)), Key, Shift);
   Settle();
 }
 
@@ -204,9 +215,9 @@ void Key(TControl* Control, WORD Key, TShiftState Shift) {
   TControlRef ref(Control);
   TCustomForm* form = KeyTarget(Control);
   TControlRef formRef(form);
-  PressKey(form, Key, Shift);
+  PressKey(formRef, Key, Shift);
   Settle();
-  if (formRef) ReleaseKey(form, Key, Shift);
+  ReleaseKey(formRef, Key, Shift);
   Settle();
 }
 
@@ -240,12 +251,12 @@ void TypeText(TControl* Control, std::string_view Utf8) {
     if (KeyForChar(ch, vk, shift)) {
       TShiftState s;
       if (shift) s.Include(ssShift);
-      PressKey(form, vk, s);
+      PressKey(formRef, vk, s);
       Settle();
-      if (formRef) ReleaseKey(form, vk, s);
+      ReleaseKey(formRef, vk, s);
     } else {
-      if (!detail::InputKey(form, VK_PACKET, true)) detail::InputChar(form, ch);
-      detail::InputKey(form, VK_PACKET, false);
+      if (!detail::InputKey(Live(formRef), VK_PACKET, true) && formRef) detail::InputChar(Live(formRef), ch);
+      detail::InputKey(Live(formRef), VK_PACKET, false);
     }
     Settle();
   }

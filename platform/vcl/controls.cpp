@@ -643,6 +643,8 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
   MarkDestroying();
+  // The focus may lie on a child that goes on living elsewhere: the form lets go of it now.
+  ControlAccess::ControlUnavailable(this);
   DestroyHandle();
   // The children go on living (their owner frees them) but leave this control.
   for (TControl* c : FControls) {

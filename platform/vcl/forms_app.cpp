@@ -332,8 +332,9 @@ int TApplication::RunModal(TCustomForm* Form) {
       if (f->FModalResult != mrNone) {
         // The result asks to close: CloseQuery and OnClose may still keep the form open.
         action = caHide;
-        if (f->CloseQuery() && ref) f->DoClose(action);
-        if (!ref || action != caNone) break;
+        bool close = f->CloseQuery();
+        if (close && ref) f->DoClose(action);
+        if (!ref || (close && action != caNone)) break;
         f->FModalResult = mrNone;
       }
       if (FTerminated) {

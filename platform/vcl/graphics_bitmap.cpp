@@ -1,5 +1,7 @@
 // Graphics and bitmaps: pixel formats with lazily synchronised rows, drawing with copy modes and
 // transparency, and the BMP, PNG and resource loaders.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "vcl/detail/blit.h"
@@ -41,6 +43,11 @@ void TGraphic::SaveToFile(const std::string& FileName) {
 namespace {
 
 constexpr int64_t kMaxPixels = int64_t(1) << 28;
+
+// b - a without overflow, kept within int.
+int Extent(int a, int b) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t(b) - a, -INT_MAX, INT_MAX));
+}
 
 int StrideOf(int width, int bpp) { return static_cast<int>((int64_t(width) * bpp + 31) / 32 * 4); }
 
@@ -371,7 +378,7 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
   if (!Transparent()) {
     detail::DeviceContext src;
     src.Bind(picture, TPoint(), all);
-    detail::DcStretchBlt(*dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), &src, 0, 0, FWidth, FHeight,
+    detail::DcStretchBlt(*dest, Rect.Left, Rect.Top, Extent(Rect.Left, Rect.Right), Extent(Rect.Top, Rect.Bottom), &src, 0, 0, FWidth, FHeight,
                          ACanvas->CopyMode(), stretch);
     return;
   }
@@ -389,9 +396,9 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
   detail::DeviceContext mask, image;
   mask.Bind({maskPixels.Data(), FWidth, FHeight, FWidth}, TPoint(), all);
   image.Bind({imagePixels.Data(), FWidth, FHeight, FWidth}, TPoint(), all);
-  detail::DcStretchBlt(*dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), &mask, 0, 0, FWidth, FHeight,
+  detail::DcStretchBlt(*dest, Rect.Left, Rect.Top, Extent(Rect.Left, Rect.Right), Extent(Rect.Top, Rect.Bottom), &mask, 0, 0, FWidth, FHeight,
                        SRCAND, COLORONCOLOR);
-  detail::DcStretchBlt(*dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), &image, 0, 0, FWidth, FHeight,
+  detail::DcStretchBlt(*dest, Rect.Left, Rect.Top, Extent(Rect.Left, Rect.Right), Extent(Rect.Top, Rect.Bottom), &image, 0, 0, FWidth, FHeight,
                        SRCPAINT, COLORONCOLOR);
 }
 

@@ -1,4 +1,7 @@
 // The canvas: binding to a device, selecting its pen, brush and font, and the drawing calls.
+#include <algorithm>
+#include <climits>
+
 #include "vcl/detail/fontengine.h"
 #include "vcl/detail/raster_device.h"
 #include "vcl/graphics.h"
@@ -8,6 +11,11 @@ namespace vcl {
 namespace {
 
 const TCanvasState kAllValid{csHandleValid, csPenValid, csBrushValid, csFontValid};
+
+// b - a without overflow, kept within int.
+int Extent(int a, int b) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t(b) - a, -INT_MAX, INT_MAX));
+}
 
 }  // namespace
 
@@ -309,7 +317,8 @@ TSize TCanvas::TextExtent(const std::string& Text) {
 
 void TCanvas::Draw(int X, int Y, TGraphic* Graphic) {
   if (!Graphic || Graphic->Empty()) return;
-  StretchDraw(TRect(X, Y, X + Graphic->Width(), Y + Graphic->Height()), Graphic);
+  auto end = [](int a, int n) { return static_cast<int>(std::min<int64_t>(int64_t(a) + n, INT_MAX)); };
+  StretchDraw(TRect(X, Y, end(X, Graphic->Width()), end(Y, Graphic->Height())), Graphic);
 }
 
 void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic) {
@@ -327,8 +336,9 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
     Canvas->DeviceAccess(false);
   }
   if (!BeginDraw({csBrushValid})) return;
-  detail::DcStretchBlt(*FDc, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Canvas->FDc.get(), Source.Left,
-                       Source.Top, Source.Width(), Source.Height(), FCopyMode);
+  detail::DcStretchBlt(*FDc, Dest.Left, Dest.Top, Extent(Dest.Left, Dest.Right), Extent(Dest.Top, Dest.Bottom),
+                       Canvas->FDc.get(), Source.Left, Source.Top, Extent(Source.Left, Source.Right),
+                       Extent(Source.Top, Source.Bottom), FCopyMode);
   Changed();
 }
 

@@ -204,7 +204,7 @@ class TVarRec {
 
   template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  TVarRec(T value) {  // NOLINT: implicit by design
+  TVarRec(T value) {  // implicit, so that argument lists read as plain values
     if constexpr (std::is_signed_v<T>) {
       VType = sizeof(T) <= 4 ? vtInteger : vtInt64;
       FInt = value;
@@ -218,7 +218,7 @@ class TVarRec {
   }
   template <typename E>
     requires std::is_enum_v<E>
-  TVarRec(E value) : TVarRec(static_cast<std::underlying_type_t<E>>(value)) {}  // NOLINT
+  TVarRec(E value) : TVarRec(static_cast<std::underlying_type_t<E>>(value)) {}
   TVarRec(bool value) : VType(vtBoolean), FInt(value) {}
   TVarRec(char value) : VType(vtChar), FInt(static_cast<unsigned char>(value)) {}
   TVarRec(float value) : VType(vtExtended), FFloat(value) {}
@@ -372,7 +372,8 @@ TDateTime Time();
 // Delphi's date-time format letters, case-insensitive:
 //   c       ShortDateFormat, then a blank and LongTimeFormat unless the time is exactly midnight
 //   d dd    day; ddd dddd short and long day name; ddddd ShortDateFormat; dddddd LongDateFormat
-//   m mm    month (minutes when the last letter before was h or hh); mmm mmmm month names
+//   m mm    month, or the minute when the last letter group before it was h or hh (separators
+//           and quoted text in between do not count: "hh:mm"); mmm mmmm month names
 //   yy yyyy year in two or four digits (a run of one or two y is yy, longer is yyyy)
 //   h hh    hour, 12-hour when an am/pm letter group follows anywhere later in the format
 //   n nn    minute; s ss second; z zzz millisecond
@@ -498,7 +499,8 @@ bool IsDelimiter(std::string_view delimiters, std::string_view s, int index);
 constexpr char PathDelim = '\\';
 constexpr char DriveDelim = ':';
 
-// A trailing "\" added unless present; removed when present (a lone "C:\" keeps none either).
+// A trailing "\" added unless present (an empty name gives "\"); one removed when present
+// ("C:\" gives "C:").
 std::string IncludeTrailingPathDelimiter(std::string_view s);
 std::string ExcludeTrailingPathDelimiter(std::string_view s);
 // Path parts split at the last "\" or ":": "C:\a\b.txt" gives the path "C:\a\", the directory

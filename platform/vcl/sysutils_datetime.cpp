@@ -12,7 +12,8 @@ namespace vcl {
 
 namespace {
 
-constexpr int64_t kDaysFrom0000To1970 = 719468;  // 1 March 0000 based count, see below
+// Days from 1 March 0000, where the March-based count below starts, to 1 January 1970.
+constexpr int64_t kDaysFrom0000To1970 = 719468;
 
 // Day number of a civil date. The year is shifted to start in March so that the leap day falls
 // at its end; 400-year eras of 146097 days make the rest plain arithmetic.

@@ -193,14 +193,14 @@ Decimal RoundDecimals(double ax, int decimals) {
   const bool tie = e == -(decimals + 1);
   auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed,
                          tie ? decimals + 1 : decimals);
-  int intDigits = 0;
+  const char* point = r.ptr;
   for (const char* p = buf; p < r.ptr; ++p) {
-    if (*p == '.') continue;
-    dec.d[dec.n++] = *p;
+    if (*p == '.')
+      point = p;
+    else
+      dec.d[dec.n++] = *p;
   }
-  const char* point = static_cast<const char*>(std::memchr(buf, '.', static_cast<std::size_t>(r.ptr - buf)));
-  intDigits = static_cast<int>((point ? point : r.ptr) - buf);
-  dec.exp = intDigits;
+  dec.exp = static_cast<int>(point - buf);  // the digits before the point
   if (tie) {
     --dec.n;
     dec.Increment();
@@ -209,8 +209,15 @@ Decimal RoundDecimals(double ax, int decimals) {
   return dec;
 }
 
+constexpr double kPow10[19] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                               1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
 // |x| rounded to whichever is coarser: `precision` significant digits or `decimals` places.
 Decimal RoundForFixed(double ax, int precision, int decimals) {
+  // Below 10^(precision - decimals - 1) the places are the coarser rounding for sure (the powers
+  // of ten in the table are exact doubles).
+  const int k = precision - decimals - 1;
+  if (k >= 0 && ax < kPow10[k]) return RoundDecimals(ax, decimals);
   Decimal sig = RoundSignificant(ax, precision);
   if (sig.exp + decimals >= precision) return sig;
   return RoundDecimals(ax, decimals);
@@ -600,15 +607,18 @@ class Formatter {
     char type = FFormat[i++];
     if (type >= 'A' && type <= 'Z') type = static_cast<char>(type - 'A' + 'a');
 
-    std::string text;
-    Convert(text, type, precision, NextArg());
-    std::size_t len = CodePoints(text);
-    std::size_t pad = width > 0 && static_cast<std::size_t>(width) > len
-                          ? static_cast<std::size_t>(width) - len
-                          : 0;
-    if (!left) out.append(pad, ' ');
-    out += text;
-    if (left) out.append(pad, ' ');
+    const std::size_t start = out.size();
+    Convert(out, type, precision, NextArg());
+    if (width > 0) {
+      std::size_t len = CodePoints(std::string_view(out).substr(start));
+      if (static_cast<std::size_t>(width) > len) {
+        std::size_t pad = static_cast<std::size_t>(width) - len;
+        if (left)
+          out.append(pad, ' ');
+        else
+          out.insert(start, pad, ' ');
+      }
+    }
     return i;
   }
 

@@ -1,5 +1,6 @@
 // DrawText: lines, word breaks, tabs, prefixes, ellipses and alignment over the context's font.
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -187,12 +188,20 @@ class Layout {
 
 }  // namespace
 
+namespace {
+
+// A text position kept where adding a line's width cannot overflow; that far out nothing shows.
+int Pos(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(int64_t(1) << 30), int64_t(1) << 30)); }
+
+}  // namespace
+
 int DrawText(HDC dc, std::string_view text, RECT& rect, UINT format) {
   if (!detail::IsLiveDc(dc)) return 0;
   const bool calc = format & DT_CALCRECT;
   detail::PrepareDevice(*dc, calc ? detail::kBindOnly : detail::kWrite);
   Layout layout(*dc, format);
-  const int width = rect.Right - rect.Left;
+  auto fit = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+  const int width = fit(int64_t(rect.Right) - rect.Left);
   std::vector<Line> lines = layout.Lines(text, width);
   if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))
     for (Line& l : lines) layout.Ellipsize(l, width);
@@ -203,26 +212,26 @@ int DrawText(HDC dc, std::string_view text, RECT& rect, UINT format) {
     int widest = 0;
     for (const Line& l : lines) widest = std::max(widest, layout.Width(l.Text));
     if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) widest = std::max(widest, width);
-    rect.Right = rect.Left + widest;
-    rect.Bottom = rect.Top + total;
+    rect.Right = fit(int64_t(rect.Left) + widest);
+    rect.Bottom = fit(int64_t(rect.Top) + total);
     return total;
   }
 
-  int y = rect.Top;
+  int64_t y = rect.Top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) y = rect.Top + (rect.Bottom - rect.Top - lh) / 2;
-    else if (format & DT_BOTTOM) y = rect.Bottom - lh;
+    if (format & DT_VCENTER) y = rect.Top + (int64_t(rect.Bottom) - rect.Top - lh) / 2;
+    else if (format & DT_BOTTOM) y = int64_t(rect.Bottom) - lh;
   }
   const TRect* clip = (format & DT_NOCLIP) ? nullptr : &rect;
   for (const Line& l : lines) {
     const int w = layout.Width(l.Text);
-    int x = rect.Left;
-    if (format & DT_CENTER) x = rect.Left + (width - w) / 2;
-    else if (format & DT_RIGHT) x = rect.Right - w;
-    layout.Draw(l, x, y, clip);
+    int64_t x = rect.Left;
+    if (format & DT_CENTER) x = rect.Left + (int64_t(width) - w) / 2;
+    else if (format & DT_RIGHT) x = int64_t(rect.Right) - w;
+    layout.Draw(l, Pos(x), Pos(y), clip);
     y += lh;
   }
-  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return y - rect.Top;
+  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return fit(y - rect.Top);
   return total;
 }
 

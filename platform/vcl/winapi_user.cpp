@@ -28,7 +28,7 @@ struct Timer {
   UINT_PTR Id;
   UINT Interval;
   int64_t Due;
-  uint64_t Seq;  // order of setting: breaks ties between timers due at the same moment
+  uint64_t Seq;  // order of SetTimer calls: breaks ties between timers due at the same moment
   TIMERPROC Proc;
 };
 
@@ -157,7 +157,6 @@ bool FireDueTimer(int64_t Now) {
   }
   if (best == s.Timers.end()) return false;
   best->Due = Now + best->Interval;
-  best->Seq = s.NextSeq++;
   Timer t = *best;
   if (t.Proc != nullptr) {
     try {

@@ -11,6 +11,7 @@
 // overlap, and the cost follows the clipped area, not the figure's size.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,11 @@ class SpanSet {
     if (x0 >= x1) return;
     FSpans.push_back({static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1)});
     FNormal = false;
+    // Many overlapping strokes (a wide polyline) would pile up spans; merge them now and then.
+    if (FSpans.size() >= FCompactAt) {
+      Normalize();
+      FCompactAt = std::max<size_t>(2 * FSpans.size(), kCompactMin);
+    }
   }
   void Clear() { FSpans.clear(); FNormal = true; }
   void Normalize();
@@ -56,9 +62,11 @@ class SpanSet {
   const std::vector<Span>& Spans() { Normalize(); return FSpans; }
 
  private:
+  static constexpr size_t kCompactMin = size_t(1) << 16;
   TRect FClip;
   std::vector<Span> FSpans;
   bool FNormal = true;
+  size_t FCompactAt = kCompactMin;
 };
 
 // How spans are painted: a colour (0x00RRGGBB) mixed by a binary raster operation, optionally as an
@@ -144,9 +152,10 @@ struct Box {
 };
 
 // The pixels whose centre lies inside the ellipse inscribed in the box's edges (the box taken as the
-// continuous rectangle from L - 1/2 to R - 1/2). The figure is symmetric about the box's centre,
-// reaches columns L and R - 1 and rows T and B - 1 (a row the ellipse would miss keeps its middle
-// one or two pixels), and stays inside the box. Boxes are clamped to +-2^28.
+// continuous rectangle from L - 1/2 to R - 1/2). The figure is symmetric about the box's centre
+// and stays inside the box. It reaches all four sides: the middle row (two for an even height)
+// spans the whole width, and a row the ellipse would miss keeps its middle one or two pixels.
+// Boxes are clamped to +-2^28.
 class EllipseShape : public RowShape {
  public:
   explicit EllipseShape(Box box);

@@ -6,6 +6,7 @@
 #include "vcl/detail/raster_device.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -446,14 +447,18 @@ std::unique_ptr<RowShape> BaseShape(const FigureArgs& a, const Box& b, int64_t c
   return std::make_unique<EllipseShape>(b);
 }
 
-// Where the ray from the centre along d meets the ellipse through the box's outer pixel centres.
-void RayPoint(const Box& b, double dx, double dy, double& ex, double& ey) {
-  const double cx = (b.L + b.R - 1) / 2.0, cy = (b.T + b.B - 1) / 2.0;
+// Where the ray from (cx, cy) along d leaves the ellipse through the box's outer pixel centres.
+void RayPoint(const Box& b, double cx, double cy, double dx, double dy, double& ex, double& ey) {
+  const double ox = (b.L + b.R - 1) / 2.0, oy = (b.T + b.B - 1) / 2.0;
   const double ra = std::max(0.5, (b.R - b.L - 1) / 2.0), rb = std::max(0.5, (b.B - b.T - 1) / 2.0);
   if (dx == 0 && dy == 0) dx = 1;
-  const double t = 1.0 / std::sqrt((dx / ra) * (dx / ra) + (dy / rb) * (dy / rb));
-  ex = cx + dx * t;
-  ey = cy + dy * t;
+  // ((cx + t dx - ox) / ra)^2 + ((cy + t dy - oy) / rb)^2 = 1, the larger root.
+  const double px = (cx - ox) / ra, py = (cy - oy) / rb, qx = dx / ra, qy = dy / rb;
+  const double qa = qx * qx + qy * qy, qb = 2 * (px * qx + py * qy), qc = px * px + py * py - 1;
+  const double disc = std::max(0.0, qb * qb - 4 * qa * qc);
+  const double t = (-qb + std::sqrt(disc)) / (2 * qa);
+  ex = cx + t * dx;
+  ey = cy + t * dy;
 }
 
 void DrawFigure(DeviceContext& dc, FigureArgs a) {
@@ -475,8 +480,8 @@ void DrawFigure(DeviceContext& dc, FigureArgs a) {
   SectorShape sector(cx2, cy2, d1x, d1y, d2x, d2y);
   const bool whole = !radial || sector.Full();
   double e1x, e1y, e2x, e2y;
-  RayPoint(b, double(d1x), double(d1y), e1x, e1y);
-  RayPoint(b, double(d2x), double(d2y), e2x, e2y);
+  RayPoint(b, cx2 / 2.0, cy2 / 2.0, double(d1x), double(d1y), e1x, e1y);
+  RayPoint(b, cx2 / 2.0, cy2 / 2.0, double(d2x), double(d2y), e2x, e2y);
   HalfPlaneShape chordSide(e2x, e2y, e1x, e1y);
   const RowShape* cut = whole ? nullptr : a.Kind == Fig::Chord ? static_cast<const RowShape*>(&chordSide) : &sector;
 
@@ -669,6 +674,8 @@ bool DcFloodFill(DeviceContext& dc, int x, int y, COLORREF color, bool surfaceMo
 bool DcStretchBlt(DeviceContext& dest, int x, int y, int w, int h, DeviceContext* src, int sx, int sy, int sw,
                   int sh, uint32_t rop, int stretchMode) {
   if (!dest.Bound()) return false;
+  // Sizes of INT_MIN have no magnitude in int.
+  w = std::max(w, -INT_MAX), h = std::max(h, -INT_MAX), sw = std::max(sw, -INT_MAX), sh = std::max(sh, -INT_MAX);
   const bool usesSource = Rop3UsesSource(rop);
   if (usesSource && (src == nullptr || !src->Bound())) return false;
   const TRect clip = dest.Clip();
@@ -698,8 +705,9 @@ bool DcStretchBlt(DeviceContext& dest, int x, int y, int w, int h, DeviceContext
   const StretchMode sm = mode >= BLACKONWHITE && mode <= HALFTONE ? StretchMode(mode) : smColorOnColor;
   // Stretching within one surface reads a copy of the source block.
   if (view.Pixels && dest.Target().Pixels && src->Target().Pixels == dest.Target().Pixels) {
-    const int bx = sw < 0 ? vx + sw : vx, by = sh < 0 ? vy + sh : vy;
-    const TRect block = IntersectRect(TRect(bx, by, bx + std::abs(sw), by + std::abs(sh)), TRect(0, 0, view.Width, view.Height));
+    const int64_t bx = sw < 0 ? int64_t(vx) + sw : vx, by = sh < 0 ? int64_t(vy) + sh : vy;
+    const TRect block = IntersectRect(TRect(lim(bx), lim(by), lim(bx + std::abs(sw)), lim(by + std::abs(sh))),
+                                      TRect(0, 0, view.Width, view.Height));
     if (block.IsEmpty()) return true;
     PixelBuffer copy = AcquirePixels(size_t(block.Width()) * block.Height());
     Surface tmp{copy.Data(), block.Width(), block.Height(), block.Width()};

@@ -171,6 +171,9 @@ RowRuns EllipseShape::Row(int64_t y) const {
   if (((u ^ (w + 1)) & 1) != 0) --u;
   const int64_t minU = (w & 1) ? 0 : 1;
   if (u < minU) u = minU;
+  // The middle row (two for an even height) spans the whole box, so that flat ellipses still reach
+  // their box's sides.
+  if (v >= -1 && v <= 1) u = w - 1;
   const int64_t s = FBox.L + FBox.R - 1;
   r.Append((s - u) / 2, (s + u) / 2 + 1);
   return r;

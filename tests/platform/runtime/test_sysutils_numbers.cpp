@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <vector>
@@ -287,7 +288,9 @@ std::string ReferenceFixed(double v, int decimals) {
 }  // namespace
 
 TEST(FloatText, MatchesExactReferenceOnRandomValues) {
-  const uint32_t seed = std::random_device{}();
+  // A fixed seed keeps the run repeatable; ORV_SEED picks another one to explore.
+  const char* env = std::getenv("ORV_SEED");
+  const uint32_t seed = env ? static_cast<uint32_t>(std::strtoul(env, nullptr, 10)) : 20240305u;
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937_64 rng(seed);
   auto pick = [&](int kind) -> double {

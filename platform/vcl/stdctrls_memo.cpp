@@ -1,0 +1,255 @@
+// The memo: multi-line settings over the edit, Lines bound to the text, dialog keys, scroll bars.
+#include <algorithm>
+
+#include "vcl/forms.h"
+#include "vcl/stdctrls.h"
+
+namespace vcl {
+
+namespace {
+
+constexpr int kHScrollStep = 8;
+
+int BreakLen(std::string_view s, size_t pos) {
+  if (pos >= s.size()) return 0;
+  if (s[pos] == '\r') return pos + 1 < s.size() && s[pos + 1] == '\n' ? 2 : 1;
+  return s[pos] == '\n' ? 1 : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+class TCustomMemo::TMemoStrings : public TStrings {
+ public:
+  explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
+
+  void Insert(int Index, const std::string& S) override {
+    if (Index < 0 || Index > GetCount()) IndexError(Index);
+    const std::string& t = FMemo->Text();
+    std::string next;
+    if (Index < GetCount()) {
+      size_t at = static_cast<size_t>(Line(Index).Start);
+      next = t.substr(0, at) + S + "\r\n" + t.substr(at);
+    } else {
+      const auto& lines = FMemo->HardLines();
+      bool open = !t.empty() && lines.back().Start != lines.back().End;
+      next = t + (open ? "\r\n" : "") + S + "\r\n";
+    }
+    FMemo->ReplaceAllText(next);
+  }
+
+  void Delete(int Index) override {
+    if (Index < 0 || Index >= GetCount()) IndexError(Index);
+    const TEditLine l = Line(Index);
+    std::string next = FMemo->Text();
+    next.erase(static_cast<size_t>(l.Start), static_cast<size_t>(l.Next - l.Start));
+    FMemo->ReplaceAllText(next);
+  }
+
+  void Clear() override { FMemo->ReplaceAllText(""); }
+
+  std::string Text() const override { return FMemo->Text(); }
+  void SetText(std::string_view Value) override { FMemo->ReplaceAllText(std::string(Value)); }
+
+ protected:
+  std::string Get(int Index) const override {
+    if (Index < 0 || Index >= GetCount()) IndexError(Index);
+    const TEditLine l = Line(Index);
+    return FMemo->Text().substr(static_cast<size_t>(l.Start), static_cast<size_t>(l.End - l.Start));
+  }
+
+  int GetCount() const override {
+    const auto& lines = FMemo->HardLines();
+    int n = static_cast<int>(lines.size());
+    if (n > 0 && lines.back().Start == lines.back().End) --n;
+    return n;
+  }
+
+  void Put(int Index, const std::string& S) override {
+    if (Index < 0 || Index >= GetCount()) IndexError(Index);
+    const TEditLine l = Line(Index);
+    std::string next = FMemo->Text();
+    next.replace(static_cast<size_t>(l.Start), static_cast<size_t>(l.End - l.Start), S);
+    FMemo->ReplaceAllText(next);
+  }
+
+  void ReplaceAll(std::vector<std::string> Items) override {
+    std::string next;
+    for (const auto& s : Items) next += s + "\r\n";
+    FMemo->ReplaceAllText(next);
+  }
+
+ private:
+  TEditLine Line(int Index) const { return FMemo->HardLines()[static_cast<size_t>(Index)]; }
+
+  TCustomMemo* FMemo;
+};
+
+const std::vector<TCustomEdit::TEditLine>& TCustomMemo::HardLines() {
+  if (FHardVersion == TextVersion()) return FHardLines;
+  FHardLines.clear();
+  std::string_view t(Text());
+  size_t start = 0;
+  while (true) {
+    size_t end = start;
+    while (end < t.size() && BreakLen(t, end) == 0) ++end;
+    int len = BreakLen(t, end);
+    FHardLines.push_back({static_cast<int>(start), static_cast<int>(end), static_cast<int>(end) + len});
+    if (len == 0) break;
+    start = end + static_cast<size_t>(len);
+  }
+  FHardVersion = TextVersion();
+  return FHardLines;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction and properties
+
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLinesList(std::make_unique<TMemoStrings>(this)) {
+  FMultiLine = true;
+  FWordWrap = true;
+  SetAutoSize(false);
+  SetBounds(Left(), Top(), 185, 89);
+}
+
+TCustomMemo::~TCustomMemo() = default;
+
+TStrings* TCustomMemo::Lines() const { return FLinesList.get(); }
+
+void TCustomMemo::SetLines(TStrings* Value) { FLinesList->Assign(Value); }
+
+void TCustomMemo::SetWordWrap(bool Value) {
+  if (Value == FWordWrap) return;
+  FWordWrap = Value;
+  SetScrollX(0);
+  Resize();
+}
+
+void TCustomMemo::SetScrollBars(TScrollStyle Value) {
+  if (Value == FScrollBars) return;
+  FScrollBars = Value;
+  Resize();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+void TCustomMemo::WMGetDlgCode(TWMGetDlgCode& Message) {
+  TCustomEdit::WMGetDlgCode(Message);
+  if (FWantReturns) Message.Result |= DLGC_WANTALLKEYS;
+  if (FWantTabs) Message.Result |= DLGC_WANTTAB;
+}
+
+// Tab (without WantTabs) and Escape stay dialog keys even while the memo wants Enter, which asks
+// for all keys.
+void TCustomMemo::CNKeyDown(TWMKey& Message) {
+  WORD key = static_cast<WORD>(Message.CharCode);
+  if ((key == VK_TAB && !FWantTabs) || key == VK_ESCAPE) {
+    TCustomForm* form = GetParentForm(this);
+    TWinControl* target = form != nullptr ? static_cast<TWinControl*>(form) : this;
+    if (target->Perform(CM_DIALOGKEY, key, Message.KeyData) != 0) Message.Result = 1;
+    return;
+  }
+  TCustomEdit::CNKeyDown(Message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scroll bars
+
+bool TCustomMemo::HasVScroll() const {
+  return FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth;
+}
+
+bool TCustomMemo::HasHScroll() const {
+  return FScrollBars == TScrollStyle::ssHorizontal || FScrollBars == TScrollStyle::ssBoth;
+}
+
+TRect TCustomMemo::TextArea() const {
+  TRect r = ClientRect();
+  if (HasVScroll()) r.Right = std::max(r.Right - detail::kScrollBarSize, r.Left);
+  if (HasHScroll()) r.Bottom = std::max(r.Bottom - detail::kScrollBarSize, r.Top);
+  return r;
+}
+
+detail::TPlainScrollBar TCustomMemo::VBar() {
+  detail::TPlainScrollBar b;
+  TRect c = ClientRect();
+  b.Vertical = true;
+  b.Bounds = TRect(c.Right - detail::kScrollBarSize, c.Top, c.Right, c.Bottom - (HasHScroll() ? detail::kScrollBarSize : 0));
+  b.Max = static_cast<int>(Layout().size());
+  b.Page = VisibleLineCount();
+  b.Position = TopLine();
+  return b;
+}
+
+detail::TPlainScrollBar TCustomMemo::HBar() {
+  detail::TPlainScrollBar b;
+  TRect c = ClientRect();
+  b.Vertical = false;
+  b.Bounds = TRect(c.Left, c.Bottom - detail::kScrollBarSize, c.Right - (HasVScroll() ? detail::kScrollBarSize : 0), c.Bottom);
+  b.Max = MaxLineWidth() + 1;
+  b.Page = std::max(TextArea().Width() - 4, 1);
+  b.Position = ScrollX();
+  return b;
+}
+
+void TCustomMemo::PaintExtras() {
+  TCanvas* c = Canvas();
+  if (HasVScroll()) VBar().Paint(c, Enabled());
+  if (HasHScroll()) HBar().Paint(c, Enabled());
+  if (HasVScroll() && HasHScroll()) {
+    TRect r = ClientRect();
+    c->Brush()->SetColor(clBtnFace);
+    c->FillRect(TRect(r.Right - detail::kScrollBarSize, r.Bottom - detail::kScrollBarSize, r.Right, r.Bottom));
+  }
+}
+
+void TCustomMemo::ApplyBarPosition(const detail::TPlainScrollBar& Bar, int Position) {
+  if (Bar.Vertical) {
+    SetTopLine(Position);
+  } else {
+    SetScrollX(Position);
+  }
+}
+
+bool TCustomMemo::ExtrasMouseDown(TPoint P) {
+  for (int which = 1; which <= 2; ++which) {
+    if ((which == 1 && !HasVScroll()) || (which == 2 && !HasHScroll())) continue;
+    detail::TPlainScrollBar bar = which == 1 ? VBar() : HBar();
+    if (!bar.Bounds.Contains(P)) continue;
+    int line = which == 1 ? 1 : kHScrollStep;
+    switch (bar.HitTest(P)) {
+      case detail::TPlainScrollBar::hitLineBack: ApplyBarPosition(bar, bar.Position - line); break;
+      case detail::TPlainScrollBar::hitLineForward: ApplyBarPosition(bar, bar.Position + line); break;
+      case detail::TPlainScrollBar::hitPageBack: ApplyBarPosition(bar, bar.Position - bar.Page); break;
+      case detail::TPlainScrollBar::hitPageForward: ApplyBarPosition(bar, bar.Position + bar.Page); break;
+      case detail::TPlainScrollBar::hitThumb: {
+        TRect thumb = bar.ThumbRect();
+        FDragBar = which;
+        FDragOffset = which == 1 ? P.Y - thumb.Top : P.X - thumb.Left;
+        break;
+      }
+      case detail::TPlainScrollBar::hitNone: break;
+    }
+    return true;
+  }
+  TRect c = ClientRect();
+  // The corner square between two bars belongs to neither and takes the press.
+  return HasVScroll() && HasHScroll() &&
+         TRect(c.Right - detail::kScrollBarSize, c.Bottom - detail::kScrollBarSize, c.Right, c.Bottom).Contains(P);
+}
+
+bool TCustomMemo::ExtrasMouseMove(TPoint P) {
+  if (FDragBar == 0) return false;
+  detail::TPlainScrollBar bar = FDragBar == 1 ? VBar() : HBar();
+  TRect track = bar.Track();
+  int offset = bar.Vertical ? P.Y - FDragOffset - track.Top : P.X - FDragOffset - track.Left;
+  ApplyBarPosition(bar, bar.PositionAtThumb(offset));
+  return true;
+}
+
+void TCustomMemo::ExtrasMouseUp() { FDragBar = 0; }
+
+}  // namespace vcl
