@@ -163,6 +163,10 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner), FFixedCol
 
 TCustomGrid::~TCustomGrid() {
   StopScrollTimer();
+  // The editor goes first, while this is still a whole grid that its focus changes may reach.
+  FEditorMode = false;
+  delete FInplaceEdit;
+  FInplaceEdit = nullptr;
 }
 
 void TCustomGrid::SetColCount(int Value) {

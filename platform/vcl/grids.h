@@ -114,10 +114,12 @@
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/stdctrls.h"
 
 namespace vcl {
 
 class TInplaceEdit;
+class TInplaceEditList;
 
 // ---------------------------------------------------------------------------------------------
 // Types and events
@@ -155,9 +157,8 @@ using TGridDrawState = TSet<TGridDrawStates>;
 
 enum TEditStyle { esSimple, esEllipsis, esPickList };
 
-// Scoped because ssHorizontal is also a TShiftStateItem; the other three are plain names as well,
-// so only the horizontal one needs the qualification (TScrollStyle::ssHorizontal).
-enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+// TScrollStyle (stdctrls) is scoped because ssHorizontal is also a TShiftStateItem; the other three
+// get plain names here, so only the horizontal one needs the qualification.
 constexpr TScrollStyle ssNone = TScrollStyle::ssNone;
 constexpr TScrollStyle ssVertical = TScrollStyle::ssVertical;
 constexpr TScrollStyle ssBoth = TScrollStyle::ssBoth;
@@ -378,7 +379,8 @@ class TCustomGrid : public TCustomControl {
   void ClampInView(TGridCoord Cell);
 
  private:
-  friend struct GridAccess;
+  friend class TInplaceEdit;
+  friend class TInplaceEditList;
   enum class TMouseState { Idle, Selecting, ColSizing, RowSizing, ColMoving, RowMoving, FixedClick, ScrollBar };
   enum class TScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
   enum TAxisKind { akCols, akRows };
@@ -427,6 +429,8 @@ class TCustomGrid : public TCustomControl {
   void SetCursorShape(TCursor Shape);
   // Places the shown editor over the current cell (hidden while the cell does not show).
   void UpdateEdit();
+  // Commits the editor's text when it changed, keeping the editor shown.
+  void UpdateText();
 
   // Painting (grids_paint.cpp).
   void PaintLines(const TLayout& L);
@@ -484,6 +488,113 @@ class TCustomGrid : public TCustomControl {
   TInplaceEdit* FInplaceEdit = nullptr;
   std::string FEditStartText;
   TGridCoord FEditCell{-1, -1};
+};
+
+// ---------------------------------------------------------------------------------------------
+// The in-place editor: a frameless single-line edit that the grid lays over the cell being edited
+// (a child of the grid; hidden while the cell is scrolled away). Keys it hands to the grid, the rest
+// editing the text:
+//
+//   key                        in the editor
+//   Up, Down, PgUp, PgDn       the grid moves: the text is committed and the editor follows
+//   Left / Right               the grid moves when the caret is at the start / end of the text and
+//                              nothing is selected
+//   Ctrl+Home, Ctrl+End        the grid moves
+//   Tab, Shift+Tab             the grid moves with goTabs; without, the focus leaves as usual
+//   Enter                      EditorMode off: the text is committed
+//   Esc                        the grid cancels the editor (SetEditText is not called)
+//   the wheel                  the grid scrolls
+// Losing the focus to another control commits the text and leaves the editor shown.
+class TInplaceEdit : public TCustomEdit {
+ public:
+  // AOwner is the grid the editor serves.
+  explicit TInplaceEdit(TComponent* AOwner);
+  TCustomGrid* Grid() const { return FGrid; }
+  // Takes the text of the grid's edited cell (GetEditText) and selects it all.
+  virtual void UpdateContents();
+
+ protected:
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyPress(char32_t& Key) override;
+  void WMGetDlgCode(TWMGetDlgCode& Message) override;
+  void WMKillFocus(TWMKillFocus& Message) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+
+ private:
+  friend class TCustomGrid;
+  TCustomGrid* FGrid = nullptr;
+};
+
+using TOnGetPickListItems = std::function<void(int ACol, int ARow, TStrings* Items)>;
+
+// The in-place editor that also serves esEllipsis and esPickList cells (GetEditStyle decides per
+// cell): a button of ButtonWidth pixels at its right end, an ellipsis that calls EditButtonClick
+// (OnEditButtonClick), or an arrow that drops the pick list down. The list (filled by
+// OnGetPickListItems for the cell) opens below the cell, or above it when it does not fit below,
+// showing at most DropDownRows items with a scroll bar for the rest. A click on an item or Enter on
+// the highlighted one puts it into the text; Esc, a second click on the button or the editor losing
+// the focus close it unpicked. Alt+Down and F4 open and close it; while it is open Up, Down, PgUp,
+// PgDn, Home and End move its highlight instead of the grid. Ctrl+Enter clicks the ellipsis.
+class TInplaceEditList : public TInplaceEdit {
+ public:
+  static constexpr int ButtonWidth = 17;
+  explicit TInplaceEditList(TComponent* AOwner);
+  ~TInplaceEditList() override;
+
+  TEditStyle EditStyle() const { return FEditStyle; }
+  void SetEditStyle(TEditStyle Value);
+  // Values below 1 count as 1.
+  int DropDownRows() const { return FDropDownRows; }
+  void SetDropDownRows(int Value);
+  TStrings* PickList() const;
+  bool ListVisible() const { return FListVisible; }
+  // The highlighted item of the open list (-1 when none).
+  int ListItemIndex() const { return FListVisible ? FHot : -1; }
+  void DropDown();
+  void CloseUp(bool Accept);
+  // The button in client coordinates (empty with esSimple); the open list's bounds in the
+  // coordinates of the form it lies on, and the rectangle of an item in the list's own.
+  TRect ButtonRect() const;
+  TRect ListBounds() const;
+  TRect ListItemRect(int Index) const;
+
+  const TOnGetPickListItems& OnGetPickListItems() const { return FOnGetPickListItems; }
+  void SetOnGetPickListItems(TOnGetPickListItems Value) { FOnGetPickListItems = std::move(Value); }
+  const TNotifyEvent& OnEditButtonClick() const { return FOnEditButtonClick; }
+  void SetOnEditButtonClick(TNotifyEvent Value) { FOnEditButtonClick = std::move(Value); }
+
+  // The cell's style and pick list, then the text.
+  void UpdateContents() override;
+
+ protected:
+  virtual void EditButtonClick();
+  TRect TextArea() const override;
+  void PaintExtras() override;
+  bool ExtrasMouseDown(TPoint P) override;
+  void ExtrasMouseUp() override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyPress(char32_t& Key) override;
+  void WMKillFocus(TWMKillFocus& Message) override;
+
+ private:
+  class TPickListPopup;
+  friend class TPickListPopup;
+  int ItemHeight();
+  int VisibleItems() const;
+  void SetHot(int Index);
+  void Pick(int Index);
+
+  TEditStyle FEditStyle = esSimple;
+  int FDropDownRows = 7;
+  std::unique_ptr<TStringList> FPickList;
+  TPickListPopup* FList = nullptr;
+  bool FListVisible = false;
+  bool FButtonDown = false;
+  int FHot = -1;
+  int FListTop = 0;
+  TOnGetPickListItems FOnGetPickListItems;
+  TNotifyEvent FOnEditButtonClick;
 };
 
 // ---------------------------------------------------------------------------------------------

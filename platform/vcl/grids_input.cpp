@@ -484,6 +484,13 @@ void TCustomGrid::KeyPress(char32_t& Key) {
       !FOptions.Contains(goRowSelect)) {
     SetEditorMode(!FEditorMode);
     Key = 0;
+  } else if (Key >= 32 && Key != 127 && !FEditorMode && CanEditShow()) {
+    // Typing on the grid opens the editor; the character replaces the selected cell text.
+    ShowEditor();
+    if (FEditorMode && FInplaceEdit != nullptr && FInplaceEdit->Visible()) {
+      FInplaceEdit->Perform(WM_CHAR, Key, 0);
+      Key = 0;
+    }
   }
 }
 
