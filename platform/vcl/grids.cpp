@@ -172,7 +172,7 @@ TCustomGrid::~TCustomGrid() {
 void TCustomGrid::SetColCount(int Value) {
   Value = std::max(Value, 1);
   if (Value == ColCount()) return;
-  HideEdit(false);
+  if (FEditCell.X >= Value) HideEdit(false);
   const int oldCols = ColCount(), oldRows = RowCount();
   if (FFixedCols >= Value) FFixedCols = Value - 1;
   FCols.SetCount(Value);
@@ -186,7 +186,7 @@ void TCustomGrid::SetColCount(int Value) {
 void TCustomGrid::SetRowCount(int Value) {
   Value = std::max(Value, 1);
   if (Value == RowCount()) return;
-  HideEdit(false);
+  if (FEditCell.Y >= Value) HideEdit(false);
   const int oldCols = ColCount(), oldRows = RowCount();
   if (FFixedRows >= Value) FFixedRows = Value - 1;
   FRows.SetCount(Value);

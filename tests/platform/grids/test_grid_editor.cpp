@@ -98,4 +98,202 @@ TEST_F(GridEditor, EnterReachesADescendantAsZeroOnlyWhenItSwitchedTheEditor) {
   EXPECT_EQ(g->Seen, (std::vector<char32_t>{U'\r', 0}));
 }
 
+TEST_F(GridEditor, TextRoundTripsThroughGetEditTextAndSetEditText) {
+  Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+  A::Key(Grid, VK_F2);
+  TInplaceEdit* ed = Grid->InplaceEditor();
+  ASSERT_NE(ed, nullptr);
+  EXPECT_TRUE(ed->Visible());
+  EXPECT_TRUE(ed->Focused());
+  EXPECT_EQ(ed->BoundsRect(), Grid->CellRect(1, 1));
+  EXPECT_EQ(ed->Text(), "cell 1,1");
+  EXPECT_EQ(ed->SelLength(), 8);  // all selected: typing replaces it
+  A::TypeText(ed, "xyz");
+  A::Key(ed, VK_RETURN);
+  EXPECT_FALSE(Grid->EditorMode());
+  EXPECT_FALSE(ed->Visible());
+  EXPECT_TRUE(Grid->Focused());
+  ASSERT_EQ(Stored.size(), 1u);
+  EXPECT_EQ(Stored[0], (TGridCoord{1, 1}));
+  EXPECT_EQ(StoredText[0], "xyz");
+
+  // Unchanged text commits nothing; Esc throws the typing away and the next show reads the cell anew.
+  A::Key(Grid, VK_F2);
+  A::Key(ed, VK_RETURN);
+  A::Key(Grid, VK_F2);
+  A::TypeText(ed, "abc");
+  A::Key(ed, VK_ESCAPE);
+  EXPECT_FALSE(Grid->EditorMode());
+  EXPECT_EQ(Stored.size(), 1u);
+  A::Key(Grid, VK_F2);
+  EXPECT_EQ(ed->Text(), "cell 1,1");
+}
+
+TEST_F(GridEditor, KeysInTheEditorMoveTheGridAndTheEditorFollows) {
+  Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+  Grid->SetCol(2);
+  A::Key(Grid, VK_F2);
+  TInplaceEdit* ed = Grid->InplaceEditor();
+  A::TypeText(ed, "q");
+  A::Key(ed, VK_DOWN);
+  EXPECT_EQ(Grid->Row(), 2);
+  EXPECT_TRUE(Grid->EditorMode());
+  EXPECT_EQ(ed->Text(), "cell 2,2");
+  EXPECT_EQ(ed->BoundsRect(), Grid->CellRect(2, 2));
+  ASSERT_EQ(Stored.size(), 1u);
+  EXPECT_EQ(StoredText[0], "q");
+
+  // Left and Right edit the text until the caret sits at an end with nothing selected.
+  A::Key(ed, VK_END);
+  A::Key(ed, VK_LEFT);
+  EXPECT_EQ(Grid->Col(), 2);
+  A::Key(ed, VK_RIGHT);
+  EXPECT_EQ(Grid->Col(), 2);
+  A::Key(ed, VK_RIGHT);
+  EXPECT_EQ(Grid->Col(), 3);
+  EXPECT_EQ(ed->Text(), "cell 3,2");
+  A::Key(ed, VK_HOME);
+  A::Key(ed, VK_LEFT);
+  EXPECT_EQ(Grid->Col(), 2);
+  A::Key(ed, VK_END, {ssCtrl});
+  EXPECT_EQ(Grid->Col(), 4);
+  EXPECT_EQ(Grid->Row(), 4);
+  EXPECT_TRUE(ed->Focused());
+  EXPECT_EQ(Stored.size(), 1u);  // moves without typing commit nothing
+}
+
+TEST_F(GridEditor, TypingOnTheGridOpensTheEditorWithTheCharacter) {
+  Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+  A::TypeText(Grid, "7");
+  EXPECT_TRUE(Grid->EditorMode());
+  ASSERT_NE(Grid->InplaceEditor(), nullptr);
+  EXPECT_EQ(Grid->InplaceEditor()->Text(), "7");
+  A::TypeText(Grid->InplaceEditor(), "5\r");
+  ASSERT_EQ(StoredText.size(), 1u);
+  EXPECT_EQ(StoredText[0], "75");
+}
+
+TEST_F(GridEditor, LosingTheFocusCommitsAndScrollingHidesTheEditorWithItsCell) {
+  auto* other = new TEdit(Form.get());
+  other->SetParent(Form.get());
+  other->SetBounds(0, 400, 100, 20);
+  Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+  A::Key(Grid, VK_F2);
+  A::TypeText(Grid->InplaceEditor(), "k");
+  other->SetFocus();
+  ASSERT_EQ(StoredText.size(), 1u);
+  EXPECT_EQ(StoredText[0], "k");
+  EXPECT_TRUE(Grid->EditorMode());
+  EXPECT_TRUE(Grid->InplaceEditor()->Visible());
+
+  Grid->SetBounds(0, 0, 400, 120);
+  Grid->SetRowCount(30);
+  Grid->SetTopRow(5);
+  EXPECT_FALSE(Grid->InplaceEditor()->Visible());
+  Grid->SetTopRow(1);
+  EXPECT_TRUE(Grid->InplaceEditor()->Visible());
+  EXPECT_EQ(Grid->InplaceEditor()->BoundsRect(), Grid->CellRect(1, 1));
+  EXPECT_EQ(StoredText.size(), 1u);
+}
+
+// A grid whose column 2 picks from a list and column 3 has an ellipsis button.
+class TListGrid : public TDrawGrid {
+ public:
+  using TDrawGrid::TDrawGrid;
+  int ButtonClicks = 0;
+
+ protected:
+  TInplaceEdit* CreateEditor() override {
+    auto* ed = new TInplaceEditList(this);
+    ed->SetDropDownRows(2);
+    ed->SetOnGetPickListItems([](int, int, TStrings* Items) {
+      for (const char* s : {"red", "green", "blue"}) Items->Add(s);
+    });
+    ed->SetOnEditButtonClick([this](TObject*) { ++ButtonClicks; });
+    return ed;
+  }
+  TEditStyle GetEditStyle(int ACol, int) override {
+    return ACol == 2 ? esPickList : ACol == 3 ? esEllipsis : esSimple;
+  }
+};
+
+class GridPickList : public GridEditor {
+ protected:
+  void SetUp() override {
+    GridEditor::SetUp();
+    Grid->Hide();
+    L = new TListGrid(Form.get());
+    L->SetParent(Form.get());
+    L->SetBorderStyle(bsNone);
+    L->SetBounds(0, 0, 400, 300);
+    L->SetOptions(L->Options() + TGridOptions{goEditing});
+    L->SetOnSetEditText([this](TObject*, int c, int r, const std::string& Value) {
+      Stored.push_back({c, r});
+      StoredText.push_back(Value);
+    });
+    L->SetCol(2);
+    A::Key(L, VK_F2);
+    E = dynamic_cast<TInplaceEditList*>(L->InplaceEditor());
+  }
+  TListGrid* L = nullptr;
+  TInplaceEditList* E = nullptr;
+};
+
+TEST_F(GridPickList, TheListDropsDownBelowTheCellAndPicksByKeys) {
+  ASSERT_NE(E, nullptr);
+  EXPECT_EQ(E->EditStyle(), esPickList);
+  EXPECT_EQ(E->ButtonRect(), TRect(64 - TInplaceEditList::ButtonWidth, 0, 64, 24));
+  EXPECT_EQ(E->PickList()->Count(), 3);
+  A::Key(E, VK_DOWN, {ssAlt});
+  ASSERT_TRUE(E->ListVisible());
+  const TRect item = E->ListItemRect(0);
+  EXPECT_EQ(E->ListBounds(), TRect(130, 49, 194, 49 + 2 * item.Height() + 2));  // two rows below (2, 1)
+  A::Key(E, VK_DOWN);
+  A::Key(E, VK_DOWN);
+  A::Key(E, VK_DOWN);  // the third item scrolls the two-row list
+  EXPECT_EQ(E->ListItemIndex(), 2);
+  EXPECT_TRUE(E->ListItemRect(0).IsEmpty());
+  EXPECT_EQ(L->Row(), 1);  // the grid did not move
+  A::Key(E, VK_RETURN);
+  EXPECT_FALSE(E->ListVisible());
+  EXPECT_EQ(E->Text(), "blue");
+  EXPECT_TRUE(L->EditorMode());
+  A::Key(E, VK_RETURN);
+  ASSERT_EQ(StoredText.size(), 1u);
+  EXPECT_EQ(StoredText[0], "blue");
+}
+
+TEST_F(GridPickList, TheButtonOpensTheListAndAClickPicks) {
+  const TRect b = E->ButtonRect();
+  A::Click(E, (b.Left + b.Right) / 2, 12);
+  ASSERT_TRUE(E->ListVisible());
+  const TRect list = E->ListBounds();
+  const TRect item = E->ListItemRect(1);
+  A::Click(Form.get(), list.Left + 10, list.Top + item.Top + item.Height() / 2);
+  EXPECT_FALSE(E->ListVisible());
+  EXPECT_EQ(E->Text(), "green");
+  // Esc closes an open list without touching the text or the editor.
+  A::Key(E, VK_F4);
+  EXPECT_TRUE(E->ListVisible());
+  A::Key(E, VK_ESCAPE);
+  EXPECT_FALSE(E->ListVisible());
+  EXPECT_TRUE(L->EditorMode());
+  EXPECT_EQ(E->Text(), "green");
+}
+
+TEST_F(GridPickList, TheEllipsisButtonAndSimpleCellsFollowTheStyleOfEachCell) {
+  A::Key(E, VK_RIGHT);  // the text is empty, so the caret is at its end
+  ASSERT_EQ(L->Col(), 3);
+  EXPECT_EQ(E->EditStyle(), esEllipsis);
+  const TRect b = E->ButtonRect();
+  A::Click(E, (b.Left + b.Right) / 2, 12);
+  EXPECT_EQ(L->ButtonClicks, 1);
+  A::Key(E, VK_RETURN, {ssCtrl});
+  EXPECT_EQ(L->ButtonClicks, 2);
+  A::Key(E, VK_RIGHT);
+  ASSERT_EQ(L->Col(), 4);
+  EXPECT_EQ(E->EditStyle(), esSimple);
+  EXPECT_TRUE(E->ButtonRect().IsEmpty());
+}
+
 }  // namespace
