@@ -55,9 +55,12 @@
 //   cell into view.
 // - The wheel scrolls TopRow by WheelScrollLines (3) rows per notch and leaves the current cell.
 // - The editor: EditorMode true shows it on the current cell; GetEditText gives its text. Commit
-//   (Enter, moving to another cell, EditorMode false, the grid losing the editor) calls SetEditText
-//   once, and only when the text changed. Esc hides the editor without SetEditText: the cell keeps
-//   the text it had, and the editor's text is restored from GetEditText when it shows again.
+//   (Enter, moving to another cell, EditorMode false, the editor losing the focus to another
+//   control, which leaves it shown) calls SetEditText once, and only when the text changed. Esc
+//   hides the editor without SetEditText: the cell keeps the text it had, and the editor's text is
+//   read anew from GetEditText when it shows again. A character typed on the grid with goEditing
+//   opens the editor and replaces the cell's text. Changing ColCount or RowCount closes the editor
+//   only when its cell goes.
 //
 // Keyboard (KeyDown, after OnKeyDown; "move" means through SelectCell, which may refuse, then
 // scrolling the new cell into view). C is Col, R is Row; FC/FR are FixedCols/FixedRows and the last

@@ -1,13 +1,14 @@
-// Shared pieces of the grid tests: a shown form on the virtual clock, a draw grid on it that
-// records its DrawCell calls, and a pixel probe.
+// Shared pieces of the grid tests: a shown form on the virtual clock with a draw grid on it that
+// records its DrawCell calls.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "support/pixels.h"
+#include "support/platform_test.h"
 #include "vcl/automation.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
@@ -38,25 +39,22 @@ class TTestGrid : public vcl::TDrawGrid {
   }
 };
 
-// A borderless form at (0, 0), so form and client coordinates agree, with a borderless grid at
-// (0, 0) of GridWidth x GridHeight.
-class GridTest : public ::testing::Test {
+// A borderless 640 x 480 form at (0, 0), so form and client coordinates agree, with a borderless
+// 320 x 120 grid at (0, 0).
+class GridTest : public testsupport::PlatformTest {
  protected:
   void SetUp() override {
-    vcl::Application->UseVirtualClock(true);
-    Form = std::make_unique<vcl::TForm>(nullptr);
-    Form->SetBorderStyle(vcl::bsNone);
-    Form->SetBounds(0, 0, 640, 480);
+    PlatformTest::SetUp();
+    Form = testsupport::MakeForm(640, 480);
     Grid = new TTestGrid(Form.get());
     Grid->SetParent(Form.get());
     Grid->SetBorderStyle(vcl::bsNone);
     Grid->SetBounds(0, 0, 320, 120);
-    Form->Show();
     vcl::Application->ProcessMessages();
   }
   void TearDown() override {
     Form.reset();
-    vcl::Application->ClearLastException();
+    PlatformTest::TearDown();
   }
   // Paints what is pending.
   void Flush() { vcl::Application->ProcessMessages(); }
@@ -65,13 +63,6 @@ class GridTest : public ::testing::Test {
   TTestGrid* Grid = nullptr;
 };
 
-inline ::testing::AssertionResult PixelIs(vcl::TCanvas* Canvas, int X, int Y, vcl::TColor Expected) {
-  const vcl::TColor want = vcl::ColorToRGB(Expected);
-  const vcl::TColor got = Canvas->Pixels(X, Y);
-  if (got == want) return ::testing::AssertionSuccess();
-  char text[96];
-  std::snprintf(text, sizeof text, "pixel (%d, %d) is 0x%06X, expected 0x%06X", X, Y, got, want);
-  return ::testing::AssertionFailure() << text;
-}
+using testsupport::PixelIs;
 
 }  // namespace gridtest
