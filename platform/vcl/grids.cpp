@@ -485,7 +485,11 @@ void TCustomGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show) {
   ARow = std::clamp(ARow, FFixedRows, RowCount() - 1);
   const bool moved = ACol != FCurrent.X || ARow != FCurrent.Y;
   const bool reshow = moved && FEditorMode;
+  // While the editor moves, the focus passing through the grid must not show it on the old cell.
+  const bool wasMoving = FMovingEditor;
+  FMovingEditor = true;
   if (reshow) HideEdit(false);
+  FMovingEditor = wasMoving;
   FCurrent = {ACol, ARow};
   const bool range = FOptions.Contains(goRangeSelect) && !FOptions.Contains(goEditing);
   if (MoveAnchor || !range) FAnchor = FCurrent;
@@ -493,7 +497,7 @@ void TCustomGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show) {
   if (Show) ClampInView(FCurrent);
   InvalidateGrid();
   if (reshow || (FOptions.Contains(goEditing) && FOptions.Contains(goAlwaysShowEditor) && Focused())) {
-    SetEditorMode(true);
+    ShowEditor();
   }
 }
 

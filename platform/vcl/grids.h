@@ -491,6 +491,7 @@ class TCustomGrid : public TCustomControl {
   TInplaceEdit* FInplaceEdit = nullptr;
   std::string FEditStartText;
   TGridCoord FEditCell{-1, -1};
+  bool FMovingEditor = false;
 };
 
 // ---------------------------------------------------------------------------------------------

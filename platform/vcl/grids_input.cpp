@@ -497,7 +497,7 @@ void TCustomGrid::KeyPress(char32_t& Key) {
 void TCustomGrid::WMSetFocus(TWMSetFocus& Message) {
   TCustomControl::WMSetFocus(Message);
   InvalidateGrid();
-  if (FOptions.Contains(goEditing) && FOptions.Contains(goAlwaysShowEditor)) SetEditorMode(true);
+  if (FOptions.Contains(goEditing) && FOptions.Contains(goAlwaysShowEditor) && !FMovingEditor) SetEditorMode(true);
 }
 
 void TCustomGrid::WMKillFocus(TWMKillFocus& Message) {

@@ -62,6 +62,14 @@ TEST_F(GridEditor, RowSelectForbidsAndAlwaysShowEditorForcesIt) {
   A::Key(Grid, VK_DOWN);  // and it follows the current cell
   EXPECT_TRUE(Grid->EditorMode());
   EXPECT_EQ(Asked.back(), (TGridCoord{1, 2}));
+  // Keys from the focused editor move it straight to the new cell.
+  TInplaceEdit* ed = Grid->InplaceEditor();
+  ASSERT_TRUE(ed->Focused());
+  Asked.clear();
+  A::Key(ed, VK_DOWN);
+  EXPECT_EQ(Asked, (std::vector<TGridCoord>{{1, 3}}));
+  EXPECT_EQ(ed->BoundsRect(), Grid->CellRect(1, 3));
+  EXPECT_TRUE(ed->Focused());
 }
 
 TEST_F(GridEditor, ClickOnTheCurrentCellOpensAndTheEditorFollowsClicksElsewhere) {
