@@ -287,7 +287,8 @@ class TApplication : public TComponent {
   int ExceptionCount() const { return FExceptionCount; }
   void ClearLastException();
 
-  // The clock.
+  // The clock. While the virtual clock is on, the runtime's Now() follows it too (from the date and
+  // time it was switched on); switching it off gives Now() back to the system clock.
   void UseVirtualClock(bool On);
   bool VirtualClock() const;
   // Moves the virtual clock by Ms milliseconds, delivering posted messages and every timer that

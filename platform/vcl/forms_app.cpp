@@ -223,7 +223,19 @@ void TApplication::ClearLastException() {
   FExceptionCount = 0;
 }
 
-void TApplication::UseVirtualClock(bool On) { detail::SetVirtualClock(On); }
+void TApplication::UseVirtualClock(bool On) {
+  bool was = detail::VirtualClockOn();
+  detail::SetVirtualClock(On);
+  if (On == was) return;
+  if (On) {
+    // The runtime's Now() follows the virtual clock from the date and time it switched on.
+    TDateTime base = vcl::Now();
+    int64_t baseMs = detail::NowMs();
+    SetNowProvider([base, baseMs] { return base + static_cast<double>(detail::NowMs() - baseMs) / 86400000.0; });
+  } else {
+    SetNowProvider(nullptr);
+  }
+}
 bool TApplication::VirtualClock() const { return detail::VirtualClockOn(); }
 int64_t TApplication::Now() const { return detail::NowMs(); }
 void TApplication::SetRefuseTimers(bool Value) { detail::SetTimersRefused(Value); }

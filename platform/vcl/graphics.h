@@ -307,10 +307,12 @@ class TFont : public TGraphicsObject {
 //   anchored at the canvas's (0, 0) (see SetBrushOrgEx): lines of Color on pattern row 7 (horizontal),
 //   column 7 (vertical), the diagonal x = y (forward), x + y = 7 (backward) and their combinations;
 //   their background stays untouched.
-// - FillRect and FrameRect use the brush and ignore Pen.Mode; FrameRect draws a 1-pixel border.
+// - FillRect and FrameRect use the brush and ignore Pen.Mode; FrameRect draws a 1-pixel border; an
+//   empty or inverted rectangle draws nothing.
 // - Text: TextOut writes with the cell's top-left corner at (X, Y), on an opaque cell of the brush
-//   colour unless the brush is clear, and moves PenPos to (X + TextWidth, Y). TextRect(Rect, X, Y)
-//   clips the text to Rect and, with a solid brush, first fills Rect. TextHeight is the font's cell
+//   colour when the brush is solid (a clear or hatched brush leaves the background), and moves PenPos
+//   to (X + TextWidth, Y). TextRect(Rect, X, Y) clips the text to Rect and, unless the brush is clear,
+//   first fills Rect with the brush colour. TextHeight is the font's cell
 //   height (ascent plus descent), whatever the text; TextWidth the sum of the advances. Orientation
 //   rotates the text counterclockwise about (X, Y). Text ignores Pen.Mode.
 // - Pixels reads CLR_INVALID (0xFFFFFFFF) outside the clip; SetPixels outside it does nothing and

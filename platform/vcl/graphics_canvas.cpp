@@ -282,7 +282,7 @@ void TCanvas::SetPixels(int X, int Y, TColor Color) {
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   const bool draw = BeginDraw({csFontValid, csBrushValid});
   const int width = detail::DcTextOut(*FDc, X, Y, static_cast<UINT>(FTextFlags) & ~ETO_OPAQUE, nullptr, Text);
-  detail::DcMoveTo(*FDc, X + width, Y);
+  detail::DcMoveTo(*FDc, static_cast<int>(std::min<int64_t>(int64_t(X) + width, INT_MAX)), Y);
   if (draw) Changed();
 }
 

@@ -262,6 +262,9 @@ class TCustomEdit : public TCustomControl {
     return false;
   }
   virtual void ExtrasMouseUp() {}
+  // The layout depends on something that changed (wrapping, the text area): lay out again, keep
+  // the scroll in range and the caret in view, repaint.
+  void LayoutChanged();
   // Replaces the whole text as Lines does: the caret stays where it was (clamped), Modified and
   // the undo are kept, Change runs.
   void ReplaceAllText(const std::string& Value);

@@ -221,7 +221,7 @@ void TCustomComboBox::SetSorted(bool Value) {
   std::string selected = FItemIndex >= 0 ? FItems->Strings(FItemIndex) : std::string();
   bool had = FItemIndex >= 0;
   FItems->SetSorted(Value);
-  if (had) FItemIndex = FItems->IndexOf(selected);
+  if (had) SetItemIndex(FItems->IndexOf(selected));
   Invalidate();
 }
 

@@ -7,6 +7,7 @@
 // Positions inside are byte offsets into the UTF-8 text, always on a character boundary and never
 // between the two bytes of "\r\n"; the public members convert to and from characters.
 #include <algorithm>
+#include <cstring>
 
 #include "vcl/clipbrd.h"
 #include "vcl/forms.h"
@@ -224,10 +225,15 @@ void TCustomEdit::CMEnabledChanged(TMessage& Message) {
   }
 }
 
-void TCustomEdit::Resize() {
-  if (FMultiLine && FWordWrap) InvalidateLayout();
+void TCustomEdit::LayoutChanged() {
+  InvalidateLayout();
   ClampScroll();
+  EnsureCaretVisible();
   Invalidate();
+}
+
+void TCustomEdit::Resize() {
+  LayoutChanged();
   TCustomControl::Resize();
 }
 
@@ -288,15 +294,17 @@ void TCustomEdit::ReplaceRange(int From, int To, std::string Insert, TUndoKind K
   CommitText(std::move(next), tsUser);
 }
 
+// Change may free the edit: nothing of it is touched once the text is set.
 void TCustomEdit::CommitText(std::string NewText, TTextSource Source) {
   FSource = Source;
+  TControlRef self = Ref();
   try {
     SetText(NewText);
   } catch (...) {
-    FSource = tsProgram;
+    if (self) FSource = tsProgram;
     throw;
   }
-  FSource = tsProgram;
+  if (self) FSource = tsProgram;
 }
 
 void TCustomEdit::ReplaceAllText(const std::string& Value) {
@@ -651,7 +659,11 @@ const std::vector<int>& TCustomEdit::LineX(int Line) {
   if (!m.X.empty() && m.Text == cur) return m.X;
   size_t common = 0;
   if (!m.X.empty()) {
-    size_t limit = std::min(m.Text.size(), cur.size());
+    // Typing at the end keeps all of the old text: compare in blocks.
+    const size_t limit = std::min(m.Text.size(), cur.size());
+    constexpr size_t kBlock = 256;
+    while (common + kBlock <= limit && std::memcmp(m.Text.data() + common, cur.data() + common, kBlock) == 0)
+      common += kBlock;
     while (common < limit && m.Text[common] == cur[common]) ++common;
     while (common > 0 && (common < cur.size() && IsCont(cur[common]))) --common;
     // A sequence that the old text left incomplete may have grown: step back to its start.
@@ -667,7 +679,7 @@ const std::vector<int>& TCustomEdit::LineX(int Line) {
     int len;
     char32_t c = DecodeAt(cur, p, len);
     for (int k = 0; k < len; ++k) m.X[static_cast<size_t>(p + k)] = x;
-    x += c == U'\t' ? TabAdvance(x, tabStop) : Advance(c);
+    x += c == U'\t' && FPasswordChar == 0 ? TabAdvance(x, tabStop) : Advance(c);
     p += len;
   }
   m.X[static_cast<size_t>(n)] = x;
@@ -1107,10 +1119,11 @@ void TCustomEdit::Paint() {
       if (a >= b) return;
       c->Font()->SetColor(color);
       c->Brush()->SetStyle(bsClear);
-      // Tabs take their width but are not drawn.
+      // Tabs take their width but are not drawn; a password shows one character for each.
+      const char skip = FPasswordChar != 0 ? '\0' : '\t';
       for (int p = a; p < b;) {
         int q = p;
-        while (q < b && t[static_cast<size_t>(q)] != '\t') ++q;
+        while (q < b && t[static_cast<size_t>(q)] != skip) ++q;
         if (q > p) {
           std::string run = FPasswordChar != 0 ? Repeat(FPasswordChar, CharCount(t, p, q)) : t.substr(static_cast<size_t>(p), static_cast<size_t>(q - p));
           c->TextOut(xAt(p), y, run);

@@ -124,13 +124,13 @@ void TCustomMemo::SetWordWrap(bool Value) {
   if (Value == FWordWrap) return;
   FWordWrap = Value;
   SetScrollX(0);
-  Resize();
+  LayoutChanged();
 }
 
 void TCustomMemo::SetScrollBars(TScrollStyle Value) {
   if (Value == FScrollBars) return;
   FScrollBars = Value;
-  Resize();
+  LayoutChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -44,10 +44,10 @@ class Layout {
 
   int LineHeight() const { return FLineHeight; }
 
-  // Width of text with tabs expanded when asked.
+  // Width of text with tabs expanded when asked, saturating at INT_MAX.
   int Width(std::string_view text) const {
-    if (!(FFormat & DT_EXPANDTABS)) return detail::DcTextWidth(FDc, text);
-    int x = 0;
+    if (!(FFormat & DT_EXPANDTABS) || text.find('\t') == std::string_view::npos) return detail::DcTextWidth(FDc, text);
+    int64_t x = 0;
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
       if (i == text.size() || text[i] == '\t') {
@@ -56,7 +56,12 @@ class Layout {
         start = i + 1;
       }
     }
-    return x;
+    return static_cast<int>(std::min<int64_t>(x, INT_MAX));
+  }
+
+  // Widths add up (the engine does not kern) unless tabs are expanded.
+  bool Additive(std::string_view text) const {
+    return !(FFormat & DT_EXPANDTABS) || text.find('\t') == std::string_view::npos;
   }
 
   // Splits the text into lines (prefixes resolved, breaks applied) for a rectangle width.
@@ -91,15 +96,27 @@ class Layout {
     return out;
   }
 
-  // Shortens a line that does not fit with "...".
+  // Shortens a line that does not fit with "...": as many characters as fit before it.
   void Ellipsize(Line& line, int width) const {
     if (Width(line.Text) <= width) return;
-    std::string text = line.Text;
-    while (!text.empty() && Width(text + "...") > width) text.erase(PrevChar(text, text.size()));
+    const int64_t room = int64_t(width) - Width("...");
+    size_t cut = 0;
+    if (Additive(line.Text)) {
+      int64_t used = 0;
+      while (cut < line.Text.size()) {
+        const size_t next = NextChar(line.Text, cut);
+        used += Width(std::string_view(line.Text).substr(cut, next - cut));
+        if (used > room) break;
+        cut = next;
+      }
+    } else {
+      cut = line.Text.size();
+      while (cut > 0 && Width(std::string_view(line.Text).substr(0, cut)) > room) cut = PrevChar(line.Text, cut);
+    }
     line.Underlined.erase(std::remove_if(line.Underlined.begin(), line.Underlined.end(),
-                                         [&](size_t u) { return u >= text.size(); }),
+                                         [&](size_t u) { return u >= cut; }),
                           line.Underlined.end());
-    line.Text = text + "...";
+    line.Text = line.Text.substr(0, cut) + "...";
   }
 
   // Draws a line with its cell's top-left at (x, y).
@@ -109,12 +126,13 @@ class Layout {
       if (!(FFormat & DT_EXPANDTABS)) {
         detail::DcTextOut(FDc, x, y, options, clip, line.Text);
       } else {
-        int dx = 0;
+        int64_t dx = 0;
         size_t start = 0;
         const std::string_view text = line.Text;
         for (size_t i = 0; i <= text.size(); ++i) {
           if (i == text.size() || text[i] == '\t') {
-            dx += detail::DcTextOut(FDc, x + dx, y, options, clip, text.substr(start, i - start));
+            const int at = static_cast<int>(std::min<int64_t>(x + dx, INT_MAX));
+            dx += detail::DcTextOut(FDc, at, y, options, clip, text.substr(start, i - start));
             if (i < text.size()) dx = (dx / FTabWidth + 1) * FTabWidth;
             start = i + 1;
           }
@@ -124,8 +142,9 @@ class Layout {
     if (FFormat & DT_HIDEPREFIX) return;
     for (size_t u : line.Underlined) {
       if (u >= line.Text.size()) continue;
-      const int x0 = x + Width(std::string_view(line.Text).substr(0, u));
-      const int x1 = x + Width(std::string_view(line.Text).substr(0, NextChar(line.Text, u)));
+      const int x0 = static_cast<int>(std::min<int64_t>(int64_t(x) + Width(std::string_view(line.Text).substr(0, u)), INT_MAX));
+      const int x1 = static_cast<int>(
+          std::min<int64_t>(int64_t(x) + Width(std::string_view(line.Text).substr(0, NextChar(line.Text, u))), INT_MAX));
       const int uy = y + std::min(FAscent + 1, FLineHeight - 1);
       TRect bar(x0, uy, x1, uy + 1);
       if (clip) bar = IntersectRect(bar, *clip);
@@ -138,7 +157,9 @@ class Layout {
   // (and is broken only for DT_EDITCONTROL). Blanks at a break are dropped.
   void Wrap(const Line& line, int width, std::vector<Line>& out) const {
     const std::string& t = line.Text;
-    size_t pos = 0;
+    const std::string_view tv = t;
+    const bool additive = Additive(t);
+    auto span = [&](size_t from, size_t to) { return Width(tv.substr(from, to - from)); };
     auto emit = [&](size_t from, size_t to) {
       Line l;
       l.Text = t.substr(from, to - from);
@@ -150,23 +171,27 @@ class Layout {
       out.push_back(line);
       return;
     }
+    size_t pos = 0;
     while (pos < t.size()) {
-      size_t end = pos;  // end of the text that fits so far (a word boundary)
-      size_t scan = pos;
-      while (scan < t.size()) {
-        size_t wordEnd = scan;
+      size_t end = pos;  // the text that fits so far ends at a word's end
+      int64_t used = 0;
+      while (end < t.size()) {
+        size_t wordEnd = end;
         while (wordEnd < t.size() && t[wordEnd] == ' ') ++wordEnd;
         while (wordEnd < t.size() && t[wordEnd] != ' ') ++wordEnd;
-        if (Width(std::string_view(t).substr(pos, wordEnd - pos)) > width && end > pos) break;
+        const int64_t w = additive ? used + span(end, wordEnd) : span(pos, wordEnd);
+        if (w > width && end > pos) break;
         end = wordEnd;
-        scan = wordEnd;
-        if (Width(std::string_view(t).substr(pos, end - pos)) > width) break;
+        used = w;
+        if (w > width) break;
       }
-      if ((FFormat & DT_EDITCONTROL) && Width(std::string_view(t).substr(pos, end - pos)) > width) {
+      if ((FFormat & DT_EDITCONTROL) && used > width) {
         size_t cut = pos;
+        int64_t run = 0;
         while (cut < end) {
-          size_t next = NextChar(t, cut);
-          if (cut > pos && Width(std::string_view(t).substr(pos, next - pos)) > width) break;
+          const size_t next = NextChar(t, cut);
+          run = additive ? run + span(cut, next) : span(pos, next);
+          if (cut > pos && run > width) break;
           cut = next;
         }
         end = cut;

@@ -309,6 +309,15 @@ void AddRect(SpanSet& set, int64_t l, int64_t t, int64_t r, int64_t b) {
   for (int64_t y = y0; y < y1; ++y) set.Add(y, l, r);
 }
 
+// Fills a box of surface coordinates by rop2, cut to the clip.
+void FillBox(const DeviceContext& dc, const Box& b, uint32_t rgb, int rop2) {
+  const TRect clip = dc.Clip();
+  const int64_t l = std::max<int64_t>(b.L, clip.Left), t = std::max<int64_t>(b.T, clip.Top);
+  const int64_t r = std::min<int64_t>(b.R, clip.Right), bt = std::min<int64_t>(b.B, clip.Bottom);
+  if (l >= r || t >= bt) return;
+  FillRect(dc.Target(), clip, TRect(int(l), int(t), int(r), int(bt)), rgb, rop2);
+}
+
 // Strokes a path of surface points with the pen; returns the dash position after it.
 int64_t StrokePath(const std::vector<Point64>& pts, bool closed, const PenSpec& pen, Output& out,
                    SpanSet* gap, int64_t phase) {
@@ -379,6 +388,17 @@ void DcLineTo(DeviceContext& dc, int x, int y) {
     dc.State.StylePos += length;
     return;
   }
+  // Solid horizontal and vertical lines, the grid's and the frame's, are one rectangle each.
+  if (pen.Width == 1 && !pen.Dash && (from.X == x || from.Y == y)) {
+    dc.State.StylePos += length;
+    if (length == 0) return;
+    int64_t l = SX(dc, from.X), t = SY(dc, from.Y), r = SX(dc, x), b = SY(dc, y);
+    if (l < r) --r; else if (l > r) ++r;  // the end point is left out
+    if (t < b) --b; else if (t > b) ++b;
+    FillBox(dc, Box{std::min(l, r), std::min(t, b), std::max(l, r) + 1, std::max(t, b) + 1},
+            Rgb(dc.State.Pen.lopnColor), dc.State.Rop2);
+    return;
+  }
   Output out(dc.Clip());
   std::vector<Point64> pts{{SX(dc, from.X), SY(dc, from.Y)}, {SX(dc, x), SY(dc, y)}};
   dc.State.StylePos = StrokePath(pts, false, pen, out, GapOf(dc, pen, out), dc.State.StylePos);
@@ -412,6 +432,23 @@ void DcRectangle(DeviceContext& dc, int left, int top, int right, int bottom) {
   Box b = NormalBox(dc, left, top, right, bottom);
   if (b.Empty()) return;
   const PenSpec pen = PenOf(dc.State);
+  const LOGBRUSH& brush = dc.State.Brush;
+  // A solid 1-pixel (or no) pen and a solid (or no) brush: the frame's four sides and the inside are
+  // disjoint rectangles.
+  if (pen.Width == 1 && !pen.Dash && brush.lbStyle != BS_HATCHED) {
+    const int rop2 = dc.State.Rop2;
+    if (pen.Null) {
+      if (BrushVisible(brush)) FillBox(dc, Box{b.L, b.T, b.R - 1, b.B - 1}, Rgb(brush.lbColor), rop2);
+      return;
+    }
+    const uint32_t ink = Rgb(dc.State.Pen.lopnColor);
+    FillBox(dc, Box{b.L, b.T, b.R, b.T + 1}, ink, rop2);
+    if (b.B - 1 > b.T) FillBox(dc, Box{b.L, b.B - 1, b.R, b.B}, ink, rop2);
+    FillBox(dc, Box{b.L, b.T + 1, b.L + 1, b.B - 1}, ink, rop2);
+    if (b.R - 1 > b.L) FillBox(dc, Box{b.R - 1, b.T + 1, b.R, b.B - 1}, ink, rop2);
+    if (BrushVisible(brush)) FillBox(dc, Box{b.L + 1, b.T + 1, b.R - 1, b.B - 1}, Rgb(brush.lbColor), rop2);
+    return;
+  }
   Output out(dc.Clip());
   if (pen.Null) {
     // No outline: the fill loses the right column and the bottom row.

@@ -9,9 +9,28 @@ namespace vcl::detail {
 
 void SpanSet::Normalize() {
   if (FNormal) return;
-  std::sort(FSpans.begin(), FSpans.end(), [](const Span& a, const Span& b) {
-    return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0;
-  });
+  // Primitives mostly add spans in order, or in reverse order (lines drawn upward).
+  auto before = [](const Span& a, const Span& b) { return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0; };
+  if (!std::is_sorted(FSpans.begin(), FSpans.end(), before)) {
+    if (std::is_sorted(FSpans.rbegin(), FSpans.rend(), before)) {
+      std::reverse(FSpans.begin(), FSpans.end());
+    } else if (FSpans.size() < 64) {
+      std::sort(FSpans.begin(), FSpans.end(), before);
+    } else {
+      // Outlines give many spans in no order: bucket them by row (every row lies in the clip), then
+      // order the few of each row.
+      const size_t rows = size_t(FClip.Bottom - FClip.Top);
+      std::vector<uint32_t> start(rows + 1, 0);
+      for (const Span& sp : FSpans) ++start[size_t(sp.Y - FClip.Top) + 1];
+      for (size_t r = 0; r < rows; ++r) start[r + 1] += start[r];
+      std::vector<Span> sorted(FSpans.size());
+      std::vector<uint32_t> next(start.begin(), start.end() - 1);
+      for (const Span& sp : FSpans) sorted[next[size_t(sp.Y - FClip.Top)]++] = sp;
+      for (size_t r = 0; r < rows; ++r)
+        if (start[r + 1] - start[r] > 1) std::sort(sorted.begin() + start[r], sorted.begin() + start[r + 1], before);
+      FSpans.swap(sorted);
+    }
+  }
   size_t out = 0;
   for (size_t i = 0; i < FSpans.size(); ++i) {
     const Span& s = FSpans[i];
@@ -108,7 +127,16 @@ void PaintSpans(const Surface& s, SpanSet& spans, const FillStyle& style) {
   const Rop2Mix mix = Rop2Mix::Make(style.Rop2, style.Rgb & 0xFFFFFF);
   if (mix.IsNop()) return;
   if (style.Hatch < 0) {
-    for (const Span& sp : list) FillSpan(s.Row(sp.Y) + sp.X0, sp.X1 - sp.X0, mix);
+    for (const Span& sp : list) {
+      uint32_t* p = s.Row(sp.Y) + sp.X0;
+      const int n = sp.X1 - sp.X0;
+      // The pixels of steep lines come one by one: mix those in place.
+      if (n <= 2) {
+        for (int i = 0; i < n; ++i) p[i] = mix.Apply(p[i]);
+      } else {
+        FillSpan(p, n, mix);
+      }
+    }
     return;
   }
   const Rop2Mix bkMix = Rop2Mix::Make(style.Rop2, style.BkRgb & 0xFFFFFF);

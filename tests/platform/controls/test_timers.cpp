@@ -143,6 +143,12 @@ TEST_F(PlatformTest, AnExceptionInATimerMethodGoesToTheApplicationAndTheClockGoe
   DeallocateHWnd(wnd);
 }
 
+TEST_F(PlatformTest, TheRuntimeClockFollowsTheVirtualClock) {
+  TDateTime before = vcl::Now();
+  Application->AdvanceTime(43200000);  // half a day
+  EXPECT_DOUBLE_EQ(vcl::Now() - before, 0.5);
+}
+
 TEST_F(PlatformTest, AdvanceTimeNeedsTheVirtualClock) {
   Application->UseVirtualClock(false);
   EXPECT_THROW(Application->AdvanceTime(10), EInvalidOperation);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <cmath>
 #include <functional>
 
@@ -92,6 +93,21 @@ TEST(CanvasBadInput, HugePensAndLongPolylinesStayBounded) {
   }
   p.C()->Polygon(ring);
   EXPECT_EQ(p.OfColor(clRed), Block(0, 0, 40, 30));
+}
+
+TEST(CanvasBadInput, LongTextsAreLaidOutInLinearTime) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "word ";
+  Board b(60, 40);
+  TRect r(0, 0, 60, 40);
+  const int lh = b.C()->TextHeight("x");
+  // Two words fit a line of 60 pixels, so 20000 lines.
+  EXPECT_EQ(DrawText(b.C()->Handle(), text, r, DT_CALCRECT | DT_WORDBREAK), 20000 * lh);
+  r = TRect(0, 0, 60, 40);
+  DrawText(b.C()->Handle(), text, r, DT_WORDBREAK);
+  r = TRect(0, 0, 60, 40);
+  DrawText(b.C()->Handle(), text, r, DT_SINGLELINE | DT_END_ELLIPSIS);
+  EXPECT_FALSE(b.Painted().empty());
 }
 
 TEST(CanvasBadInput, InvertedBoxesAreOrderedForFigures) {

@@ -196,6 +196,26 @@ TEST(CanvasText, DrawTextBreaksLinesAndMeasures) {
   EXPECT_EQ(t, r);
 }
 
+TEST(CanvasText, DrawTextExpandsTabsAndStacksLines) {
+  Board ref(80, 60);
+  TEXTMETRIC tm;
+  GetTextMetrics(ref.C()->Handle(), &tm);
+  Drawn tabbed("i\tW", TRect(0, 0, 80, 20), DT_SINGLELINE | DT_EXPANDTABS);
+  Drawn placed("W", TRect(8 * tm.tmAveCharWidth, 0, 80, 20), DT_SINGLELINE);
+  PixelSet w;
+  for (auto p : tabbed.B.Painted())
+    if (p.first >= 8 * tm.tmAveCharWidth) w.insert(p);
+  EXPECT_EQ(w, placed.B.Painted());
+
+  Drawn two("W\nW", TRect(0, 0, 80, 60), 0);
+  Drawn one("W", TRect(0, 13, 80, 60), 0);
+  PixelSet second;
+  for (auto p : two.B.Painted())
+    if (p.second >= 13) second.insert(p);
+  EXPECT_EQ(second, one.B.Painted());
+  EXPECT_EQ(two.Height, 26);
+}
+
 TEST(CanvasText, DrawTextUnderlinesPrefixesAndClips) {
   Drawn prefixed("&File", TRect(5, 5, 75, 30), DT_SINGLELINE);
   Drawn plain("File", TRect(5, 5, 75, 30), DT_SINGLELINE);
