@@ -469,6 +469,7 @@ void TCustomGrid::SetSelection(const TGridRect& Value) {
   FCurrent = {std::clamp(r.Left, FFixedCols, ColCount() - 1), std::clamp(r.Top, FFixedRows, RowCount() - 1)};
   FAnchor = {std::clamp(r.Right, FFixedCols, ColCount() - 1), std::clamp(r.Bottom, FFixedRows, RowCount() - 1)};
   InvalidateGrid();
+  if (AlwaysShowEditor() && Focused()) ShowEditor();
 }
 
 bool TCustomGrid::FocusCell(int ACol, int ARow, bool MoveAnchor) {

@@ -77,8 +77,9 @@
 //   Tab            goTabs only: (C+1, R), from the last column to (FC, R+1); stays at the last cell
 //   Shift+Tab      goTabs only: (C-1, R), from FC to (last, R-1); stays at the first cell
 //   F2             EditorMode := true
-//   Enter          EditorMode toggles (KeyPress; the character becomes 0 when it acted)
-//   Esc            cancels the editor (see above)
+//   Enter          EditorMode toggles (KeyPress; the character becomes 0 when it acted); locked
+//                  in edit mode by goAlwaysShowEditor it commits the text and the editor stays
+//   Esc            cancels the editor (see above); locked in edit mode it puts the text back
 //   Ctrl+arrow     as the arrow alone
 // Without goTabs the grid does not ask for Tab: the form moves the focus on.
 //
@@ -434,6 +435,8 @@ class TCustomGrid : public TCustomControl {
   void UpdateEdit();
   // Commits the editor's text when it changed, keeping the editor shown.
   void UpdateText();
+  // goEditing with goAlwaysShowEditor where editing is possible: the grid is locked in edit mode.
+  bool AlwaysShowEditor() const;
 
   // Painting (grids_paint.cpp).
   void PaintLines(const TLayout& L);

@@ -26,8 +26,13 @@ bool TCustomGrid::CanEditShow() const {
 
 TInplaceEdit* TCustomGrid::CreateEditor() { return new TInplaceEdit(this); }
 
+bool TCustomGrid::AlwaysShowEditor() const {
+  return FOptions.Contains(goEditing) && FOptions.Contains(goAlwaysShowEditor) && CanEditShow();
+}
+
 void TCustomGrid::SetEditorMode(bool Value) {
   if (Value == FEditorMode) return;
+  if (!Value && AlwaysShowEditor()) return;  // locked in edit mode
   if (Value) {
     if (CanEditShow()) ShowEditor();
   } else {

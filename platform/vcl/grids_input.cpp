@@ -466,7 +466,12 @@ void TCustomGrid::KeyNavigate(WORD Key, TShiftState Shift) {
       SetEditorMode(true);
       return;
     case VK_ESCAPE:
-      if (FEditorMode) HideEdit(true);
+      if (FEditorMode && AlwaysShowEditor() && FInplaceEdit != nullptr) {
+        FInplaceEdit->SetText(FEditStartText);
+        FInplaceEdit->SelectAll();
+      } else if (FEditorMode) {
+        HideEdit(true);
+      }
       return;
     default:
       return;
@@ -480,8 +485,10 @@ void TCustomGrid::KeyPress(char32_t& Key) {
   TControlRef self = Ref();
   TCustomControl::KeyPress(Key);
   if (!self || Key == 0) return;
-  if (Key == U'\r' && FOptions.Contains(goEditing) && !FOptions.Contains(goAlwaysShowEditor) &&
-      !FOptions.Contains(goRowSelect)) {
+  if (Key == U'\r' && AlwaysShowEditor()) {
+    UpdateText();
+    Key = 0;
+  } else if (Key == U'\r' && CanEditShow()) {
     SetEditorMode(!FEditorMode);
     Key = 0;
   } else if (Key >= 32 && Key != 127 && !FEditorMode && CanEditShow()) {

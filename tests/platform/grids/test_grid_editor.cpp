@@ -70,6 +70,16 @@ TEST_F(GridEditor, RowSelectForbidsAndAlwaysShowEditorForcesIt) {
   EXPECT_EQ(Asked, (std::vector<TGridCoord>{{1, 3}}));
   EXPECT_EQ(ed->BoundsRect(), Grid->CellRect(1, 3));
   EXPECT_TRUE(ed->Focused());
+  // Locked in edit mode: EditorMode false is ignored, Esc puts the text back, Enter commits.
+  Grid->SetEditorMode(false);
+  EXPECT_TRUE(Grid->EditorMode());
+  A::TypeText(ed, "z");
+  A::Key(ed, VK_ESCAPE);
+  EXPECT_TRUE(Grid->EditorMode());
+  EXPECT_EQ(ed->Text(), "cell 1,3");
+  A::TypeText(ed, "w\r");
+  EXPECT_TRUE(ed->Visible());
+  EXPECT_EQ(StoredText, std::vector<std::string>{"w"});
 }
 
 TEST_F(GridEditor, ClickOnTheCurrentCellOpensAndTheEditorFollowsClicksElsewhere) {
