@@ -16,13 +16,16 @@ using namespace vcl;
 
 namespace {
 
-// A draw grid whose Paint and TopRow can be called from here; its cells show their coordinates.
+// A draw grid whose Paint can be called from here. Its cells show a label of the same length in
+// both grids (from the row's last two digits), so neither paint draws more glyphs than the other.
 class TBenchGrid : public TDrawGrid {
  public:
   using TDrawGrid::Paint;
   explicit TBenchGrid(TComponent* AOwner) : TDrawGrid(AOwner) {
     SetOnDrawCell([this](TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
-      Canvas()->TextRect(Rect, Rect.Left + 2, Rect.Top + 2, std::to_string(ARow) + ":" + std::to_string(ACol));
+      const int tail = ARow % 1000;
+      std::string text = "r" + std::to_string(100 + tail / 10 % 10 * 10 + tail % 10) + ":" + std::to_string(ACol);
+      Canvas()->TextRect(Rect, Rect.Left + 2, Rect.Top + 2, text);
     });
   }
 };
