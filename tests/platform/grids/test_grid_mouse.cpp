@@ -293,6 +293,17 @@ TEST_F(GridMouse, DraggingAColumnHeaderMovesTheColumnWithItsWidth) {
   EXPECT_EQ(Grid->ColWidths(1), 64);
   A::Drag(Grid, {200, 10}, {205, 10});  // dropped on itself: nothing
   EXPECT_EQ(moves.size(), 1u);
+
+  // Rows move the same way from the fixed column, their heights along.
+  std::vector<std::pair<int, int>> rowMoves;
+  Grid->SetOnRowMoved([&](TObject*, int f, int t) { rowMoves.emplace_back(f, t); });
+  Grid->SetOptions(Grid->Options() + TGridOptions{goRowMoving});
+  Grid->SetRowHeights(4, 30);  // rows at 0, 25, 50, 75, 100
+  A::Drag(Grid, {10, 110}, {10, 30});
+  ASSERT_EQ(rowMoves.size(), 1u);
+  EXPECT_EQ(rowMoves[0], (std::pair<int, int>{4, 1}));
+  EXPECT_EQ(Grid->RowHeights(1), 30);
+  EXPECT_EQ(Grid->RowHeights(4), 24);
 }
 
 }  // namespace
