@@ -10,6 +10,8 @@
 //   6. Device-context state: colours, modes, clipping, saved states
 //   7. GDI drawing: lines, shapes, fills, pixels, blits
 //   8. GDI text: TextOut, ExtTextOut, DrawText and measuring
+//   The USER part (windows, messages, timers, keyboard state, MessageBeep) is in winapi_user.h,
+//   included at the end so one include gives the whole API.
 //
 // Device contexts. An HDC is the device context of a canvas (TCanvas::Handle); it draws into the
 // canvas's surface through the canvas's origin and clip. A context whose canvas has no surface draws
@@ -474,3 +476,5 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 inline bool GetTextMetricsW(HDC dc, TEXTMETRIC* metrics) { return GetTextMetrics(dc, metrics); }
 
 }  // namespace vcl
+
+#include "vcl/winapi_user.h"
