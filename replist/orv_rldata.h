@@ -198,9 +198,15 @@ class TRLData : public vcl::TComponent {
   // The cell store (public field): raw ANSI cells, attribute bytes and the sort permutation.
   TStringArray* Strings = nullptr;
 
- private:
+ protected:
+  // The whole-column check operations, skipping disabled rows when AffectEnabledRowsOnly is set;
+  // the view's overloads with that flag call them. They obey the column's mode as the public ones
+  // do: nothing in a column without check mode, only clearing in a radio column, inverting only in
+  // a box column.
   void SetAllCheckmarksOfColIntern(int Column, bool Checked, bool AffectEnabledRowsOnly);
   void InvertAllCheckmarksOfColIntern(int Column, bool AffectEnabledRowsOnly);
+
+ private:
   void BeforeSortExchange(vcl::TObject* Sender, const std::string& s, std::string& s2);
   void BeforeHTMLExport(std::string& Text, int Col, int Row);
   // The text CopyToClipBoard puts on the clipboard (UTF-8); Separator applies without UseTabs
