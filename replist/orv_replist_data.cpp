@@ -163,11 +163,7 @@ std::string TRLData::ComponentMessage(const std::string& problem) const {
   return "Component \"" + Name() + "\": " + problem;
 }
 
-void TRLData::ConnectStrings(TStringArray* s) {
-  s->SetOnBeforeSortExchange([this](vcl::TObject* Sender, const std::string& a, std::string& b) {
-    BeforeSortExchange(Sender, a, b);
-  });
-}
+void TRLData::ConnectStrings(TStringArray* s) { s->SetOnBeforeSortExchange(TSortRelay{this}); }
 
 void TRLData::SetFeedback(int64_t cells) {
   FFeedbkNumCells = static_cast<int>(std::clamp<int64_t>(cells, 1, kMaxInt));
@@ -596,15 +592,27 @@ void TRLData::Sort(int Col, int ColSec, bool Ascending) {
   FSortColumn = Col;
   FSortColumnSec = ColSec;
   FSortOrder = Ascending;
+  // A handler costs the string array a copy of every key. When the handler is this container's
+  // relay and nothing is assigned to relay to, the sort runs without it.
+  TBeforeSortExchgEvent relay;
+  if (!FOnBefSortExc) {
+    const auto* own = Strings->OnBeforeSortExchange().target<TSortRelay>();
+    if (own != nullptr && own->Data == this) {
+      relay = Strings->OnBeforeSortExchange();
+      Strings->SetOnBeforeSortExchange(nullptr);
+    }
+  }
   try {
     Strings->Sort(Col, ColSec, Ascending);
   } catch (...) {
     // The string array keeps its former order; so do the fields that describe it.
+    if (relay) Strings->SetOnBeforeSortExchange(std::move(relay));
     FSortColumn = oldCol;
     FSortColumnSec = oldSec;
     FSortOrder = oldOrder;
     throw;
   }
+  if (relay) Strings->SetOnBeforeSortExchange(std::move(relay));
 }
 
 void TRLData::UnSort() {
@@ -643,38 +651,60 @@ std::string TRLData::ClipboardText(int LeftCol, int TopRow, int RightCol, int Bo
   std::string out;
   if (LeftCol > RightCol) return out;
   const auto ncols = static_cast<size_t>(RightCol - LeftCol + 1);
+  const auto nrows = static_cast<size_t>(std::max(BottomRow - TopRow + 1, 0));
+  auto name = [&](int c) { return c >= 1 ? std::string_view(FColName[c - 1]) : std::string_view(); };
 
+  // One pass over the raw lengths gives the widths and a bound of the text's size: an ANSI byte
+  // takes at most three bytes of UTF-8. Reserving the bound touches no memory, and the text then
+  // grows in place instead of being copied as it doubles.
   std::vector<int> width;  // one entry per column of the range
+  size_t bound = 0;
   if (FixedWidth) {
     width.assign(ncols, 0);
+    size_t line = 1;
     for (int c = LeftCol; c <= RightCol; ++c) {
       int& w = width[static_cast<size_t>(c - LeftCol)];
-      if (AddHeader && c >= 1) w = static_cast<int>(FColName[c - 1].size());
+      if (AddHeader) w = static_cast<int>(name(c).size());
       for (int r = TopRow; r <= BottomRow; ++r)
-        w = std::max(w, static_cast<int>(Strings->GetString(c, r).size()));
+        w = std::max(w, static_cast<int>(Strings->GetStringView(c, r).size()));
+      line += 3 * static_cast<size_t>(w) + 1;
+    }
+    bound = line * (nrows + (AddHeader ? 2 : 0));
+  } else {
+    const size_t seps = (ncols - 1) * Separator.size() + 1;
+    bound = seps * (nrows + (AddHeader ? 2 : 0));
+    for (int c = LeftCol; c <= RightCol; ++c) {
+      if (AddHeader) bound += 3 * name(c).size();
+      for (int r = TopRow; r <= BottomRow; ++r) bound += 3 * Strings->GetStringView(c, r).size();
     }
   }
+  out.reserve(bound);
+
   auto field = [&](int c, std::string_view text) {
     if (FixedWidth) {
       AppendUtf8(out, text);
       const int w = width[static_cast<size_t>(c - LeftCol)];
       out.append(static_cast<size_t>(w + 1 - static_cast<int>(text.size())), ' ');
     } else {
-      if (c > LeftCol) out.append(Separator);
+      if (c > LeftCol) {
+        if (Separator.size() == 1)
+          out.push_back(Separator[0]);
+        else
+          out.append(Separator);
+      }
       AppendUtf8(out, text);
     }
   };
-
   if (AddHeader) {
-    for (int c = LeftCol; c <= RightCol; ++c)
-      field(c, c >= 1 ? std::string_view(FColName[c - 1]) : std::string_view());
+    for (int c = LeftCol; c <= RightCol; ++c) field(c, name(c));
     out += "\n\n";
   }
+  std::vector<char> check(ncols);
+  for (int c = LeftCol; c <= RightCol; ++c) check[static_cast<size_t>(c - LeftCol)] = IsCheckCol(c);
   for (int r = TopRow; r <= BottomRow; ++r) {
     for (int c = LeftCol; c <= RightCol; ++c) {
-      const std::string raw = Strings->GetString(c, r);
-      std::string_view text = raw;
-      if (IsCheckCol(c) && !text.empty()) text.remove_prefix(1);
+      std::string_view text = Strings->GetStringView(c, r);
+      if (check[static_cast<size_t>(c - LeftCol)] && !text.empty()) text.remove_prefix(1);
       field(c, text);
     }
     out += '\n';

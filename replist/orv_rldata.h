@@ -208,6 +208,14 @@ class TRLData : public vcl::TComponent {
 
  private:
   void BeforeSortExchange(vcl::TObject* Sender, const std::string& s, std::string& s2);
+  // The string array's before-sort-exchange handler that relays to BeforeSortExchange; a type of
+  // its own, so that Sort can recognise it.
+  struct TSortRelay {
+    TRLData* Data;
+    void operator()(vcl::TObject* Sender, const std::string& s, std::string& s2) const {
+      Data->BeforeSortExchange(Sender, s, s2);
+    }
+  };
   void BeforeHTMLExport(std::string& Text, int Col, int Row);
   // The text CopyToClipBoard puts on the clipboard (UTF-8); Separator applies without UseTabs
   // when FixedWidth is false.

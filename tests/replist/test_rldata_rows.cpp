@@ -375,6 +375,8 @@ TEST(RLDataSort, BeforeSortExchangeRelaysUtf8AndItsKeyDecides) {
   TRLData d(nullptr);
   d.SetNrOfRows(3);
   SetColumn(d, 1, {"b1", "\xC3\xA9" "2", "c0"});  // é2
+  d.Sort(1, -1, true);  // without a handler first: the relay must still be in place afterwards
+  EXPECT_EQ(Column(d, 1), (Raw{"b1", "c0", "\xC3\xA9" "2"}));
   std::vector<std::string> seen;
   vcl::TObject* sender = nullptr;
   d.SetOnBeforeSortExchange([&](vcl::TObject* s, const std::string& text, std::string& key) {
