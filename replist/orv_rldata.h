@@ -150,8 +150,8 @@ class TRLData : public vcl::TComponent {
   void SetColCheckMode(int ColNr, TCheckMode Value);
   std::string GetColName(int ColNr) const;
   void SetColName(int ColNr, const std::string& Value);  // keeps 50 characters
-  bool GetCheckedCol(int ColNr) const;                    // true for cmBox only
-  void SetCheckedCol(int ColNr, bool Value);              // cmBox or cmNone
+  bool GetCheckedCol(int ColNr) const;                   // true for cmBox only
+  void SetCheckedCol(int ColNr, bool Value);             // cmBox or cmNone
 
   // ---- methods
   // The highest column whose name equals Head (or contains it, with PartialMatch), ignoring case;
@@ -226,9 +226,7 @@ class TRLData : public vcl::TComponent {
   bool ValidCell(int ACol, int ARow) const {
     return ACol >= 0 && ACol <= FNrOfCols && ARow >= 1 && ARow <= FNrOfRows;
   }
-  bool IsCheckCol(int ColNr) const {
-    return ValidCol(ColNr) && FColButMode[ColNr - 1] != cmNone;
-  }
+  bool IsCheckCol(int ColNr) const { return ValidCol(ColNr) && FColButMode[ColNr - 1] != cmNone; }
   void ConnectStrings(TStringArray* s);
   void SetFeedback(int64_t cells);
   std::string ComponentMessage(const std::string& problem) const;
