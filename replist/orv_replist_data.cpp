@@ -9,6 +9,7 @@
 
 #include "replist/orv_rldata.h"
 #include "vcl/clipbrd.h"
+#include "vcl/streaming.h"
 
 namespace orv {
 
@@ -732,5 +733,22 @@ void TRLData::CopyToClipBoard(int LeftCol, int TopRow, int RightCol, int BottomR
   vcl::Clipboard()->SetAsText(
       ClipboardText(LeftCol, TopRow, RightCol, BottomRow, AddHeader, false, Separator));
 }
+
+namespace {
+
+const vcl::TClassRegistration Registration([] {
+  using namespace vcl;
+  RegisterClass<TRLData, TComponent>("TRLData")
+      .Prop("NrOfColumns", &TRLData::NrOfColumns, &TRLData::SetNrOfColumns, 1)
+      .Prop("NrOfRows", &TRLData::NrOfRows, &TRLData::SetNrOfRows, 0)
+      .Prop("CommonHeader", &TRLData::CommonHeader, &TRLData::SetCommonHeader,
+            std::string("ORV Report Listview"))
+      .Event("OnBeforeSortExchange", &TRLData::OnBeforeSortExchange,
+             &TRLData::SetOnBeforeSortExchange)
+      .Event("OnBeforeHTMLExport", &TRLData::OnBeforeHTMLExport, &TRLData::SetOnBeforeHTMLExport)
+      .Event("OnPercentDone", &TRLData::OnPercentDone, &TRLData::SetOnPercentDone);
+});
+
+}  // namespace
 
 }  // namespace orv

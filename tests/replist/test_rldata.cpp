@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "replist/orv_replist.h"
+#include "vcl/streaming.h"
 
 using namespace orv;
 
@@ -556,4 +558,33 @@ TEST(RLDataClear, EmptiesCellsAndResetsColumnsKeepingTheSize) {
   EXPECT_EQ(d.Elem(0, 1), "");
   EXPECT_EQ(d.Elem(1, 2), "");
   EXPECT_EQ(d.Strings->GetRowAttrib(2), 128);
+}
+
+TEST(RLDataFormFile, PublishedPropertiesStreamThroughTheirSetters) {
+  vcl::TEventHandlers handlers;
+  int percent = -1;
+  handlers.Add<TOnPercentDoneEvent>("Progress", [&](vcl::TObject*, int p) { percent = p; });
+  std::unique_ptr<vcl::TComponent> c(
+      vcl::CreateFromFormText("object Data1: TRLData\n"
+                              "  NrOfColumns = 0\n"
+                              "  NrOfRows = 4\n"
+                              "  CommonHeader = 'Sales'\n"
+                              "  OnPercentDone = Progress\n"
+                              "end\n",
+                              nullptr, handlers));
+  auto* d = dynamic_cast<TRLData*>(c.get());
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Name(), "Data1");
+  EXPECT_EQ(d->NrOfColumns(), 1);  // clamped by the setter
+  EXPECT_EQ(d->NrOfRows(), 4);
+  EXPECT_EQ(d->CommonHeader(), "Sales");
+  ASSERT_TRUE(d->OnPercentDone());
+  d->OnPercentDone()(d, 40);
+  EXPECT_EQ(percent, 40);
+
+  const std::string text = vcl::WriteFormText(d);
+  EXPECT_EQ(text.find("NrOfColumns"), std::string::npos);  // still the initial value
+  EXPECT_NE(text.find("NrOfRows = 4"), std::string::npos) << text;
+  TRLData fresh(nullptr);
+  EXPECT_EQ(vcl::WriteFormText(&fresh), "object TRLData\r\nend\r\n");
 }
