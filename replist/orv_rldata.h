@@ -167,7 +167,8 @@ class TRLData : public vcl::TComponent {
   // A separator given as a literal takes the Separator form (not the bool one).
   void CopyToClipBoard(int LeftCol, int TopRow, int RightCol, int BottomRow, bool AddHeader,
                        const char* Separator) {
-    CopyToClipBoard(LeftCol, TopRow, RightCol, BottomRow, AddHeader, std::string(Separator));
+    CopyToClipBoard(LeftCol, TopRow, RightCol, BottomRow, AddHeader,
+                    std::string(Separator != nullptr ? Separator : ""));
   }
 
   // Writes s into every visible cell, keeping the check states of check columns.

@@ -177,6 +177,8 @@ TEST_F(RLDataClipboard, FreeSeparator) {
             "h \xE2\x86\x92 a \xE2\x86\x92  \xE2\x86\x92 c\n");
   d.CopyToClipBoard(1, 1, 3, 1, false, "");
   EXPECT_EQ(Text(), "ac\n");
+  d.CopyToClipBoard(1, 1, 3, 1, false, static_cast<const char*>(nullptr));
+  EXPECT_EQ(Text(), "ac\n");
 }
 
 TEST_F(RLDataClipboard, FixedWidthPadsEachColumnToItsWidestCellPlusOne) {
