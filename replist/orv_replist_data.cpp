@@ -362,7 +362,7 @@ int TRLData::ColumnIndex(const std::string& Head, bool PartialMatch) const {
 
 std::string TRLData::GetElem(int ACol, int ARow) const {
   if (!ValidCell(ACol, ARow)) return {};
-  const std::string raw = Strings->GetString(ACol, ARow);
+  const std::string_view raw = Strings->GetStringView(ACol, ARow);
   std::string_view text = raw;
   if (IsCheckCol(ACol) && !text.empty()) text.remove_prefix(1);
   return Utf8Of(text);
@@ -372,7 +372,7 @@ void TRLData::SetElem(int ACol, int ARow, const std::string& Value) {
   if (!ValidCell(ACol, ARow)) return;
   std::string v = ShortOf(Value);
   if (IsCheckCol(ACol)) {
-    const std::string raw = Strings->GetString(ACol, ARow);
+    const std::string_view raw = Strings->GetStringView(ACol, ARow);
     v.insert(v.begin(), raw.empty() ? ' ' : raw[0]);
   }
   Strings->SetString(ACol, ARow, v);
@@ -380,7 +380,7 @@ void TRLData::SetElem(int ACol, int ARow, const std::string& Value) {
 
 bool TRLData::GetElemChecked(int ACol, int ARow) const {
   if (!ValidCell(ACol, ARow) || !IsCheckCol(ACol)) return false;
-  const std::string raw = Strings->GetString(ACol, ARow);
+  const std::string_view raw = Strings->GetStringView(ACol, ARow);
   return !raw.empty() && raw[0] != ' ';
 }
 
@@ -395,7 +395,7 @@ void TRLData::SetElemChecked(int ACol, int ARow, bool Value) {
 
 double TRLData::GetAsNumber(int ACol, int ARow) const {
   if (!ValidCell(ACol, ARow)) return 0;
-  const std::string raw = Strings->GetString(ACol, ARow);
+  const std::string_view raw = Strings->GetStringView(ACol, ARow);
   std::string_view t = raw;
   if (IsCheckCol(ACol) && !t.empty()) t.remove_prefix(1);
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
@@ -462,7 +462,7 @@ void TRLData::Fill(const std::string& s) {
         Strings->SetString(c, r, v);
         continue;
       }
-      const std::string raw = Strings->GetString(c, r);
+      const std::string_view raw = Strings->GetStringView(c, r);
       const char mark = !raw.empty() && raw[0] != ' ' ? 'X' : ' ';
       Strings->SetString(c, r, mark + v);
     }
