@@ -332,23 +332,24 @@ inline constexpr int NumMarks = 52;
 // the mark is drawn as lines of the pen, each pixel once, so filled marks are filled in the pen's
 // colour and pmXor drawing twice removes a mark. A mark reaches as far left of X as right of it
 // and as far above Y as below it:
-//    0 a dot (one pixel)
-//    1 2 square 7x7, hollow and filled          20 21 small square 5x5, hollow and filled
-//    3 4 circle 7x7, hollow and filled          22 23 small circle 5x5, hollow and filled
-//    5 6 triangle pointing up, hollow, filled   24 25 large square 9x9, hollow and filled
-//    7 8 triangle pointing down                 26 27 large circle 9x9, hollow and filled
-//    9 10 triangle pointing left                28 square with a diagonal cross
-//   11 12 triangle pointing right               29 square with an upright cross
-//   13 14 diamond 7x7, hollow and filled        30 circle with an upright cross
-//   15 upright cross (+) 7x7                    31 circle with a diagonal cross
-//   16 diagonal cross (x) 7x7                   32 diamond with an upright cross
-//   17 star of both crosses 7x7                 33 square with a centre dot
-//   18 horizontal bar 7 long                    34 circle with a centre dot
-//   19 vertical bar 7 long                      35 36 37 upright cross, diagonal cross, star 9x9
-//   38 39 upright and diagonal cross 3 pixels thick                40 41 horizontal and vertical
-//   bar 7x3 and 3x7    42 hourglass    43 bow tie    44 45 five-pointed star 9x9, hollow and
-//   filled    46 47 hexagon 9x7, hollow and filled    48 49 large diamond 9x9, hollow and filled
-//   50 arrow pointing up 9x9    51 two rings (9x9 and 5x5)
+//    0     a dot (one pixel)                    26 27  large circle 9x9, hollow and filled
+//    1  2  square 7x7, hollow and filled        28     square with a diagonal cross
+//    3  4  circle 7x7, hollow and filled        29     square with an upright cross
+//    5  6  triangle pointing up, hollow, filled 30     circle with an upright cross
+//    7  8  triangle pointing down               31     circle with a diagonal cross
+//    9 10  triangle pointing left               32     diamond with an upright cross
+//   11 12  triangle pointing right              33     square with a centre dot
+//   13 14  diamond 7x7, hollow and filled       34     circle with a centre dot
+//   15     upright cross (+) 7x7                35 36  upright and diagonal cross 9x9
+//   16     diagonal cross (x) 7x7               37     star of both crosses 9x9
+//   17     star of both crosses 7x7             38 39  upright and diagonal cross, 3 thick
+//   18     horizontal bar 7 long                40 41  horizontal bar 7x3, vertical bar 3x7
+//   19     vertical bar 7 long                  42 43  hourglass, bow tie 7x7
+//   20 21  small square 5x5, hollow and filled  44 45  five-pointed star 9x9, hollow and filled
+//   22 23  small circle 5x5, hollow and filled  46 47  hexagon 9x7, hollow and filled
+//   24 25  large square 9x9, hollow and filled  48 49  large diamond 9x9, hollow and filled
+//                                               50     arrow pointing up 9x9
+//                                               51     two rings, 9x9 and 5x5
 // A Mark outside 0..51 draws nothing. Pen, brush and pen position are left as they were.
 void DrawMarkOnCanvas(vcl::TCanvas* Canvas, int Mark, int X, int Y);
 
