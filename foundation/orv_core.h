@@ -57,6 +57,12 @@ inline constexpr double uc_MaxDouble = std::numeric_limits<double>::max();
 inline constexpr double uc_MaxReal = 1.7e308;
 inline constexpr double uc_ln10 = 2.30258509299404568402;
 
+// Registers the enumerations above that components publish (TColorScheme, TFrameStyle, TDecPSep,
+// TBkgFill, TOrientation, TDirection) with the form-file registry. A component's registration
+// calls it first, so a program that reads such a component from a form file has them; calling it
+// again does no harm.
+void RegisterFoundationEnums();
+
 // ---- 2. Exceptions, arrays and events -----------------------------------------------------------
 
 // The base of every exception the components raise.

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "vcl/graphics.h"
+#include "vcl/streaming.h"
 #include "vcl/themes.h"
 
 namespace orv {
@@ -517,5 +518,59 @@ void TNumLab::Paint() {
   out->Draw(0, 0, FBitmap.get());
   out->SetCopyMode(mode);
 }
+
+
+// ---- Published properties -------------------------------------------------------------------------
+
+namespace {
+
+const vcl::TClassRegistration Registration([] {
+  using namespace vcl;
+  RegisterFoundationEnums();
+  RegisterEnum<TDisplay>("TDisplay", {"dtFloat", "dtFixP", "dtExp", "dtHex", "dtZeroInt", "dtInt",
+                                      "dtDateTime", "dtState", "dtBin", "dtOct", "dtDeg", "dtDegMin",
+                                      "dtDegMinSec", "dtEEng", "dtEEngNoDP"});
+  RegisterClass<TNumLab, TControl>("TNumLab")
+      .Default("Width", 160)
+      .Default("Height", 28)
+      // The inherited ones the label does not publish.
+      .Unpublish("ParentColor")
+      .Unpublish("Color")
+      .Unpublish("OnContextPopup")
+      .Unpublish("OnMouseEnter")
+      .Unpublish("OnMouseLeave")
+      .Unpublish("OnMouseWheel")
+      .Unpublish("OnMouseWheelDown")
+      .Unpublish("OnMouseWheelUp")
+      .Unpublish("OnResize")
+      .Prop("Alignment", &TNumLab::Alignment, &TNumLab::SetAlignment, taCenter)
+      .Color("ColorLabBakG", &TNumLab::ColorLabBakG, &TNumLab::SetColorLabBakG, clBtnFace)
+      .Color("ColorLabText", &TNumLab::ColorLabText, &TNumLab::SetColorLabText, clBlack)
+      .Color("ColorOutBakG", &TNumLab::ColorOutBakG, &TNumLab::SetColorOutBakG, clBtnFace)
+      .Color("ColorOutText", &TNumLab::ColorOutText, &TNumLab::SetColorOutText, clBlack)
+      .Prop("ColorScheme", &TNumLab::ColorScheme, &TNumLab::SetColorScheme, colsFixed)
+      .Prop("Comma", &TNumLab::Comma, &TNumLab::SetComma, false)
+      .Prop("DisplayType", &TNumLab::DisplayType, &TNumLab::SetDisplayType, dtFixP)
+      .Prop("DTFormat", &TNumLab::DTFormat, &TNumLab::SetDTFormat, std::string("mmm-dd, yyyy"))
+      .Prop("Empty", &TNumLab::Empty, &TNumLab::SetEmpty, false)
+      .Prop("Enabled", &TNumLab::Enabled, &TNumLab::SetEnabled, true)
+      .Prop("ForcePlusSign", &TNumLab::ForcePlusSign, &TNumLab::SetForcePlusSign, false)
+      .Prop("FrameStyle", &TNumLab::FrameStyle, &TNumLab::SetFrameStyle, frmSunken)
+      .Prop("LabelWidth", &TNumLab::LabelWidth, &TNumLab::SetLabelWidth, 80)
+      .Prop("LeftSpace", &TNumLab::LeftSpace, &TNumLab::SetLeftSpace, 35)
+      .Prop("LeftText", &TNumLab::LeftText, &TNumLab::SetLeftText, std::string())
+      .Prop("LeftTextAlignment", &TNumLab::LeftTextAlignment, &TNumLab::SetLeftTextAlignment, taRightJustify)
+      .Prop("OverflowIndicator", &TNumLab::OverflowIndicator, &TNumLab::SetOverflowIndicator,
+            std::string("*********"))
+      .Prop("Precision", &TNumLab::Precision, &TNumLab::SetPrecision, 2)
+      .Prop("RightText", &TNumLab::RightText, &TNumLab::SetRightText, std::string())
+      .Prop("RightTextAlignment", &TNumLab::RightTextAlignment, &TNumLab::SetRightTextAlignment, taLeftJustify)
+      .Prop("StateText", &TNumLab::StateText, &TNumLab::SetStateText, std::string("undefined"))
+      .Prop("Transparent", &TNumLab::Transparent, &TNumLab::SetTransparent, false)
+      .Prop("Value", &TNumLab::Value, &TNumLab::SetValue, 0.0)
+      .Event("OnBeforeDisplay", &TNumLab::OnBeforeDisplay, &TNumLab::SetOnBeforeDisplay);
+});
+
+}  // namespace
 
 }  // namespace orv

@@ -3,6 +3,8 @@
 
 #include "numeric/orv_numlab.h"
 #include "support/platform_test.h"
+#include "vcl/forms.h"
+#include "vcl/streaming.h"
 
 using namespace orv;
 using namespace vcl;
@@ -165,4 +167,81 @@ TEST_F(FormTest, NumLabMouseAreaCodeAtTheBoundaries) {
   EXPECT_EQ(moves, 6);  // the inherited handling still raises OnMouseMove
   Automation::MouseMove(lab, 150, 5);
   EXPECT_EQ(lab->MouseAreaCode(), 2);
+}
+
+namespace {
+
+std::string Show(const TPropValue& v) {
+  if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+  if (auto* f = std::get_if<long double>(&v)) return std::to_string(static_cast<double>(*f));
+  if (auto* s = std::get_if<std::string>(&v)) return "'" + *s + "'";
+  return "list";
+}
+
+}  // namespace
+
+TEST_F(PlatformTest, NumLabPublishesItsPropertiesWithTheirInitialValues) {
+  const TClassInfo* cls = FindClassInfo("TNumLab");
+  ASSERT_NE(cls, nullptr);
+  TForm owner(nullptr);
+  auto* lab = new TNumLab(&owner);
+  EXPECT_EQ(ClassInfoOf(lab), cls);
+  std::vector<std::string> names;
+  for (const TPropInfo* p : cls->Properties()) {
+    names.push_back(p->Name);
+    if (p->Kind == pkClass) continue;
+    if (p->Kind == pkEnumeration || p->Kind == pkSet) {
+      EXPECT_NE(p->Enum(), nullptr) << p->Name;
+    }
+    EXPECT_EQ(Show(p->Get(lab)), Show(p->Initial)) << p->Name;
+  }
+  const std::vector<std::string> expected = {
+      "Tag", "Left", "Top", "Width", "Height", "Align", "Anchors", "ParentFont", "Font", "Cursor",
+      "Enabled", "Hint", "ParentShowHint", "ShowHint", "PopupMenu", "StyleElements", "Visible",
+      "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp", "Alignment",
+      "ColorLabBakG", "ColorLabText", "ColorOutBakG", "ColorOutText", "ColorScheme", "Comma",
+      "DisplayType", "DTFormat", "Empty", "ForcePlusSign", "FrameStyle", "LabelWidth", "LeftSpace",
+      "LeftText", "LeftTextAlignment", "OverflowIndicator", "Precision", "RightText",
+      "RightTextAlignment", "StateText", "Transparent", "Value", "OnBeforeDisplay"};
+  EXPECT_EQ(names, expected);
+}
+
+TEST_F(PlatformTest, NumLabReadsAndWritesItsFormFile) {
+  const std::string text =
+      "object Form1: TForm\n"
+      "  object NumLab1: TNumLab\n"
+      "    Left = 8\n"
+      "    Width = 200\n"
+      "    LeftSpace = 60\n"
+      "    ColorLabBakG = clWhite\n"
+      "    DisplayType = dtEEng\n"
+      "    FrameStyle = frmRidge\n"
+      "    ColorScheme = colsSystem\n"
+      "    LeftText = 'U'#13'x'\n"
+      "    Precision = 3\n"
+      "    Value = 1234.5\n"
+      "    OnBeforeDisplay = AddUnit\n"
+      "  end\n"
+      "end\n";
+  TEventHandlers handlers;
+  handlers.Add<TBeforeDisplayEvent>("AddUnit", [](TObject*, std::string& s) { s += " V"; });
+  TForm form(nullptr);
+  ReadFormText(&form, text, handlers);
+  auto* lab = dynamic_cast<TNumLab*>(form.FindComponent("NumLab1"));
+  ASSERT_NE(lab, nullptr);
+  EXPECT_EQ(lab->LeftSpace(), 60);  // Width came first, so 60 is within it
+  EXPECT_EQ(lab->ColorLabBakG(), clWhite);
+  EXPECT_EQ(lab->FrameStyle(), frmRidge);
+  EXPECT_EQ(lab->ColGrayLine(), clBtnShadow);
+  EXPECT_EQ(lab->LeftText(), "U\rx");
+  EXPECT_EQ(lab->ValueText(), "1.235E+003 V");
+
+  const std::string written = WriteFormText(&form);
+  EXPECT_NE(written.find("DisplayType = dtEEng"), std::string::npos) << written;
+  EXPECT_EQ(written.find("Height"), std::string::npos) << written;  // initial values stay out
+  TForm again(nullptr);
+  ReadFormText(&again, written, handlers);
+  EXPECT_EQ(WriteFormText(&again), written);
+  EXPECT_THROW(ReadFormText(&again, "object F: TForm\n object L: TNumLab\n  DisplayType = dtNone\n end\nend\n"),
+               EFormReadError);
 }
