@@ -146,8 +146,8 @@ class TNumLab : public vcl::TGraphicControl {
   vcl::TColor ColGrayLine() const { return FColGrayLine; }
   vcl::TColor ColWhiteLine() const { return FColWhiteLine; }
 
-  // The value text as the box shows it with the control's font, OnBeforeDisplay and the
-  // overflow rule applied; "" when Empty.
+  // The value text as the box shows it with the control's font: OnBeforeDisplay is raised and the
+  // overflow rule applied. "" when Empty.
   std::string ValueText();
 
  protected:
