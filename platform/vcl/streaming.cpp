@@ -432,6 +432,8 @@ class Parser {
         NewLine();
       else if (c == ' ' || c == '\t' || c == '\f' || c == '\v')
         ++FPos;
+      else if (c == '/' && Peek(1) == '/')
+        while (!AtEnd() && Peek() != '\n' && Peek() != '\r') ++FPos;
       else
         break;
     }

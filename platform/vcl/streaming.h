@@ -543,7 +543,7 @@ TClassBuilder<T>& TClassBuilder<T>::Event(std::string Name, G Getter, S Setter) 
 //       'one'
 //       'two')
 //     Glyph.Data = {424D3600...}     binary data in hex
-//     OnClick = ButtonClick
+//     OnClick = ButtonClick          // a comment runs to the end of its line
 //     object Button1: TButton
 //     end
 //   end
