@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
   gallery.Form = form;
   gallery.StartMs = Application->Now();
   try {
-    LoadForm(form, text, gallery.Handlers());
+    // Another program's form file names handlers this program does not have: they stay unbound.
+    LoadForm(form, text, gallery.Handlers().SetIgnoreUnknown(!file.empty()));
   } catch (const Exception& e) {
     std::fprintf(stderr, "orv-gallery: %s: %s\n", file.empty() ? "gallery.dfm" : file.c_str(), e.Message().c_str());
     return 1;
