@@ -93,6 +93,9 @@ class TRLData : public vcl::TComponent {
   const std::string& CommonHeader() const { return FCommonHeader; }
   void SetCommonHeader(const std::string& Value);
 
+  // Raised while sorting, once per row and sort column, with this container as Sender and the
+  // raw cell (check character included) as UTF-8 in s and in s2; the sort uses what s2 holds
+  // afterwards as the cell's key. The string array itself passes ANSI bytes; the relay converts.
   const TBeforeSortExchgEvent& OnBeforeSortExchange() const { return FOnBefSortExc; }
   void SetOnBeforeSortExchange(TBeforeSortExchgEvent Value) { FOnBefSortExc = std::move(Value); }
   const TBeforeHTMLExportEvent& OnBeforeHTMLExport() const { return FOnBefHTMLExport; }
