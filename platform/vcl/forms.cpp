@@ -435,8 +435,8 @@ void TCustomForm::Dispatch(TMessage& Message) {
 void detail::RegisterFormsClasses() {
   RegisterEnum<TPosition>("TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
                                         "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
-  // A form's size is its client size; it is shown by its program, not by its file. BorderStyle
-  // (inherited) comes before the client size, which depends on it.
+  // A form's size is its client size, set after the rest (BorderStyle changes it); a form is shown
+  // by its program, not by its file.
   RegisterClass<TForm, TWinControl>("TForm")
       .Unpublish("Width")
       .Unpublish("Height")
@@ -448,7 +448,9 @@ void detail::RegisterFormsClasses() {
       .Default("ParentFont", false)
       .Prop("Caption", &TForm::Caption, &TForm::SetCaption, std::string())
       .Prop("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth, 304)
+      .Late()
       .Prop("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight, 201)
+      .Late()
       .Prop("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false)
       .Prop("Position", &TForm::Position, &TForm::SetPosition, poDesigned)
       .Component("ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl)

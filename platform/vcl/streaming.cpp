@@ -913,6 +913,11 @@ class Reader {
     FLoaded.push_back(root);
     try {
       BuildObject(Root, root, nullptr);
+      for (auto& [target, pp] : FLate) {
+        FCurrentLine = pp->Line;
+        FCurrentWhere = pp->Where;
+        pp->Path.back()->Set(target, pp->Value);
+      }
       for (auto& [instance, prop, name, line, where] : FFixups) {
         TComponent* target = SameText(name, root->Name()) ? root : root->FindComponent(name);
         if (target == nullptr) throw EFormReadError(line, where, "Component '" + name + "' not found");
@@ -1025,6 +1030,8 @@ class Reader {
           throw EFormReadError(pp.Line, pp.Where, "Handler does not fit this event");
       } else if (p->Kind == pkComponent) {
         FFixups.push_back({target, p, std::get<std::string>(pp.Value), pp.Line, pp.Where});
+      } else if (p->SetLate) {
+        FLate.push_back({target, &pp});
       } else {
         p->Set(target, pp.Value);
       }
@@ -1064,6 +1071,7 @@ class Reader {
   std::vector<TComponent*> FLoaded;
   std::map<TComponent*, int> FLines;
   std::vector<Fixup> FFixups;
+  std::vector<std::pair<TObject*, const PlanProp*>> FLate;
   std::set<std::string> FNames;
   int FCurrentLine = 1;
   std::string FCurrentWhere;

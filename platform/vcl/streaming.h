@@ -129,6 +129,7 @@ class TPropInfo {
 
   // Set by the builder.
   bool StoredFlag = true;
+  bool SetLate = false;
   std::function<bool(TObject*)> StoredIf;
   std::type_index ValueType = typeid(void);  // enumeration (pkEnumeration, pkSet), class (pkClass) or event type
   std::string TypeNameOverride;
@@ -434,6 +435,12 @@ class TClassBuilder {
   template <class F>
   TClassBuilder& Stored(F Predicate) {
     Last().StoredIf = [Predicate](TObject* o) { return static_cast<bool>(std::invoke(Predicate, static_cast<T*>(o))); };
+    return *this;
+  }
+  // The last property is set once every other property of the file is (a form's client size,
+  // which its border style changes).
+  TClassBuilder& Late() {
+    Last().SetLate = true;
     return *this;
   }
   // The last property's type name in listings.

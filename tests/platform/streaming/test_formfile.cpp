@@ -318,6 +318,22 @@ TEST_F(FormFileTest, ReadsEveryValueKind) {
   EXPECT_EQ(form.Components(4)->Name(), "");
 }
 
+TEST_F(FormFileTest, CommentsAndTheOrderOfAFormsSizeDoNotMatter) {
+  TForm form(nullptr);
+  ReadFormText(&form,
+               "// a form file\n"
+               "object F: TForm // the root\n"
+               "  ClientWidth = 300\n"
+               "  ClientHeight = 200 // set after the border style below\n"
+               "  BorderStyle = bsDialog\n"
+               "  Caption = 'http://example.org' // not a comment inside quotes\n"
+               "end // done\n");
+  EXPECT_EQ(form.ClientWidth(), 300);
+  EXPECT_EQ(form.ClientHeight(), 200);
+  EXPECT_EQ(form.BorderStyle(), bsDialog);
+  EXPECT_EQ(form.Caption(), "http://example.org");
+}
+
 TEST_F(FormFileTest, CreatesTheRootByItsClassName) {
   TForm owner(nullptr);
   TComponent* c = CreateFromFormText("object P: TPanel\n  Caption = 'made'\n  object B: TButton\n  end\nend", &owner);
