@@ -119,7 +119,10 @@ void TTreeNode::MakeVisible() {
   TreeView()->ScrollIntoView(this);
 }
 
-bool TTreeNode::Selected() const { return TreeView()->FSelected == this || FMultiSelected; }
+bool TTreeNode::Selected() const {
+  const TCustomTreeView* tv = TreeView();
+  return tv->FMultiSelect ? FMultiSelected : tv->FSelected == this;
+}
 
 void TTreeNode::SetSelected(bool Value) {
   TCustomTreeView* tv = TreeView();
@@ -639,7 +642,7 @@ void TCustomTreeView::PaintRow(TCanvas* C, TTreeNode* Node, int Row) {
   }
   // The label.
   const bool focused = Focused();
-  const bool selected = Node == FSelected || Node->FMultiSelected;
+  const bool selected = FMultiSelect ? Node->FMultiSelected : Node == FSelected;
   TColor back = Color(), text = Enabled() ? Font()->Color() : clGrayText;
   bool marked = false;
   if (selected && Node != FEditNode) {

@@ -75,7 +75,8 @@ class TTreeNode {
   // Expands the ancestors and scrolls the node into view.
   void MakeVisible();
 
-  // The selected node (the focused one); in a multi-select tree, any node of the selection.
+  // Whether the node is the selected one; in a multi-select tree, whether it is in the selection
+  // (the focused node may have been taken out of it with Ctrl).
   bool Selected() const;
   void SetSelected(bool Value);
   bool Focused() const;

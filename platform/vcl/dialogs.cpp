@@ -18,7 +18,13 @@ void TCommonDialog::DoClose() {
 }
 
 bool TColorDialog::Execute() {
-  if (const TDialogHandler& handler = Application->DialogHandler()) return handler(this);
+  if (const TDialogHandler& handler = Application->DialogHandler()) {
+    // The handler answers for the user: a colour it set without confirming is not kept.
+    TColor before = FColor;
+    bool ok = handler(this);
+    if (!ok) FColor = before;
+    return ok;
+  }
   TColorDialogForm form(nullptr);
   form.SetCurrentColor(ColorToRGB(FColor));
   DoShow();
