@@ -114,8 +114,9 @@ TRect TColorDialogForm::SwatchRect(int Index) {
   return TRect(x + 2, y + 2, x + kCellWidth - 2, y + kCellHeight - 2);
 }
 
-// The swatch grid: each swatch framed in clBtnShadow; the selected one has a black frame round
-// it, and a focus rectangle while the grid has the focus.
+// The swatch grid: each swatch framed in clBtnShadow; the selected one has a black frame two
+// pixels wide round it, and the focused one a focus rectangle outside that while the grid has the
+// focus.
 class TColorDialogForm::TSwatchGrid : public TCustomControl {
  public:
   explicit TSwatchGrid(TColorDialogForm* Form) : TCustomControl(Form), FForm(Form) {
@@ -146,7 +147,7 @@ class TColorDialogForm::TSwatchGrid : public TCustomControl {
       }
       if (i == FFocus && Focused()) {
         TRect f = r;
-        f.Inflate(2, 2);
+        f.Inflate(3, 3);  // outside the black frame of the chosen swatch
         c->Brush()->SetColor(clBtnFace);
         c->DrawFocusRect(f);
       }
