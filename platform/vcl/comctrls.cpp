@@ -446,13 +446,14 @@ const std::vector<TTreeNode*>& TCustomTreeView::Rows() const {
     n = n == root ? nullptr : n->FNext;
   }
   FRowsValid = true;
+  FTopRow = std::clamp(FTopRow, 0, TopRowMax());
   return FRows;
 }
 
+// The row list is rebuilt when next asked for (so that adding many nodes costs no rebuild each),
+// and the top row is kept in range then.
 void TCustomTreeView::RowsChanged() {
   FRowsValid = false;
-  int top = std::clamp(FTopRow, 0, TopRowMax());
-  FTopRow = top;
   if (FNodes->FUpdateCount == 0) Invalidate();
 }
 

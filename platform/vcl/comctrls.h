@@ -370,7 +370,7 @@ class TCustomTreeView : public TCustomControl {
   std::vector<TTreeNode*> FSelection;  // multi-select, in the order of selection
   mutable std::vector<TTreeNode*> FRows;
   mutable bool FRowsValid = false;
-  int FTopRow = 0;
+  mutable int FTopRow = 0;  // kept in range whenever the row list is rebuilt
   bool FReadOnly = false;
   bool FMultiSelect = false;
   bool FShowButtons = true;
