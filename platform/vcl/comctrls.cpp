@@ -9,6 +9,7 @@
 
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
+#include "vcl/streaming.h"
 
 namespace vcl {
 
@@ -1190,5 +1191,52 @@ void TCustomTreeView::Dispatch(TMessage& Message) {
   }
   TCustomControl::Dispatch(Message);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Published properties. The nodes are not published: a program builds them.
+
+namespace {
+const TClassRegistration Registration([] {
+  RegisterEnum<TDateTimeKind>("TDateTimeKind", {"dtkDate", "dtkTime"});
+
+  RegisterClass<TTreeView, TWinControl>("TTreeView")
+      .Default("Width", 121)
+      .Default("Height", 97)
+      .Default("TabStop", true)
+      .Default("BorderStyle", bsSingle)
+      .Prop("AutoExpand", &TTreeView::AutoExpand, &TTreeView::SetAutoExpand, false)
+      .Prop("HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection, true)
+      .Prop("HotTrack", &TTreeView::HotTrack, &TTreeView::SetHotTrack, false)
+      .Prop("Indent", &TTreeView::Indent, &TTreeView::SetIndent, 19)
+      .Prop("MultiSelect", &TTreeView::MultiSelect, &TTreeView::SetMultiSelect, false)
+      .Prop("ReadOnly", &TTreeView::ReadOnly, &TTreeView::SetReadOnly, false)
+      .Prop("ShowButtons", &TTreeView::ShowButtons, &TTreeView::SetShowButtons, true)
+      .Prop("ShowLines", &TTreeView::ShowLines, &TTreeView::SetShowLines, true)
+      .Prop("ShowRoot", &TTreeView::ShowRoot, &TTreeView::SetShowRoot, true)
+      .Event("OnChange", &TTreeView::OnChange, &TTreeView::SetOnChange)
+      .Event("OnChanging", &TTreeView::OnChanging, &TTreeView::SetOnChanging)
+      .Event("OnCollapsed", &TTreeView::OnCollapsed, &TTreeView::SetOnCollapsed)
+      .Event("OnCollapsing", &TTreeView::OnCollapsing, &TTreeView::SetOnCollapsing)
+      .Event("OnDeletion", &TTreeView::OnDeletion, &TTreeView::SetOnDeletion)
+      .Event("OnEdited", &TTreeView::OnEdited, &TTreeView::SetOnEdited)
+      .Event("OnEditing", &TTreeView::OnEditing, &TTreeView::SetOnEditing)
+      .Event("OnExpanded", &TTreeView::OnExpanded, &TTreeView::SetOnExpanded)
+      .Event("OnExpanding", &TTreeView::OnExpanding, &TTreeView::SetOnExpanding);
+
+  // Kind and Format come before DateTime; the moment shown is always written (a new picker shows
+  // the present one, so no initial value stands for it).
+  RegisterClass<TDateTimePicker, TWinControl>("TDateTimePicker")
+      .Default("Width", 186)
+      .Default("Height", 21)
+      .Default("TabStop", true)
+      .Default("BorderStyle", bsSingle)
+      .Prop("Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind, dtkDate)
+      .Prop("Format", &TDateTimePicker::Format, &TDateTimePicker::SetFormat, std::string())
+      .Prop("DateTime", &TDateTimePicker::DateTime, &TDateTimePicker::SetDateTime, 0.0)
+      .Stored([](TDateTimePicker*) { return true; })
+      .TypeName("TDateTime")
+      .Event("OnChange", &TDateTimePicker::OnChange, &TDateTimePicker::SetOnChange);
+});
+}  // namespace
 
 }  // namespace vcl

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "vcl/stdctrls.h"
+#include "vcl/streaming.h"
 #include "vcl/winapi.h"
 
 namespace vcl {
@@ -307,5 +308,17 @@ void TColorDialogForm::EditChanged(int Which) {
   FGrid->Invalidate();
   FPreview->Invalidate();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Published properties
+
+namespace {
+const TClassRegistration Registration([] {
+  RegisterClass<TColorDialog, TComponent>("TColorDialog")
+      .Color("Color", &TColorDialog::Color, &TColorDialog::SetColor, clBlack)
+      .Event("OnClose", &TColorDialog::OnClose, &TColorDialog::SetOnClose)
+      .Event("OnShow", &TColorDialog::OnShow, &TColorDialog::SetOnShow);
+});
+}  // namespace
 
 }  // namespace vcl

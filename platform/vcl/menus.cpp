@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "vcl/stdctrls.h"
+#include "vcl/streaming.h"
 #include "vcl/winapi.h"
 
 namespace vcl {
@@ -139,6 +140,29 @@ TMenuItem* TMenuItem::Find(const std::string& ACaption) const {
   return nullptr;
 }
 
+TComponent* TMenuItem::GetParentComponent() const {
+  if (FParent == nullptr) return nullptr;
+  return FParent->FMenu != nullptr ? static_cast<TComponent*>(FParent->FMenu) : FParent;
+}
+
+void TMenuItem::SetParentComponent(TComponent* Value) {
+  TMenuItem* target = nullptr;
+  if (auto* menu = dynamic_cast<TPopupMenu*>(Value)) {
+    target = menu->Items();
+  } else if (auto* item = dynamic_cast<TMenuItem*>(Value)) {
+    target = item;
+  }
+  // Anything else (a form) holds no menu items: the item stays on its own.
+  if (target == nullptr || target == FParent) return;
+  if (FParent != nullptr) FParent->Remove(this);
+  target->Add(this);
+}
+
+void TMenuItem::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  (void)Root;
+  for (TMenuItem* item : FItems) Proc(item);
+}
+
 void TMenuItem::Click() {
   if (FEnabled && FOnClick) FOnClick(this);
 }
@@ -146,7 +170,14 @@ void TMenuItem::Click() {
 // ---------------------------------------------------------------------------------------------
 // TPopupMenu
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {}
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {
+  FItems->FMenu = this;
+}
+
+void TPopupMenu::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  (void)Root;
+  for (int i = 0; i < FItems->Count(); ++i) Proc(FItems->Items(i));
+}
 
 TPopupMenu::~TPopupMenu() {
   if (FPopupComponent != nullptr) FPopupComponent->RemoveFreeNotification(this);
@@ -545,5 +576,30 @@ void TMenuWindow::CNChar(TWMKey& Message) {
     SetHot(next == matches.end() ? matches.front() : *next);
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Published properties. Menu items are written inside their menu or parent item.
+
+namespace {
+const TClassRegistration Registration([] {
+  RegisterEnum<TPopupAlignment>("TPopupAlignment", {"paLeft", "paRight", "paCenter"});
+
+  RegisterClass<TMenuItem, TComponent>("TMenuItem")
+      .Bitmap("Bitmap", &TMenuItem::Bitmap)
+      .Prop("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption, std::string())
+      .Prop("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false)
+      .Prop("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled, true)
+      .Prop("Hint", &TMenuItem::Hint, &TMenuItem::SetHint, std::string())
+      .Prop("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem, false)
+      .Prop("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true)
+      .Event("OnClick", &TMenuItem::OnClick, &TMenuItem::SetOnClick);
+
+  RegisterClass<TPopupMenu, TComponent>("TPopupMenu")
+      .Prop("Alignment", &TPopupMenu::Alignment, &TPopupMenu::SetAlignment, paLeft)
+      .Prop("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, true)
+      .Event("OnClose", &TPopupMenu::OnClose, &TPopupMenu::SetOnClose)
+      .Event("OnPopup", &TPopupMenu::OnPopup, &TPopupMenu::SetOnPopup);
+});
+}  // namespace
 
 }  // namespace vcl

@@ -77,11 +77,20 @@ class TMenuItem : public TComponent {
 
   // Runs OnClick when the item is enabled.
   virtual void Click();
+
+  // Streaming: an item lives inside its menu (or parent item), which lists it among its children.
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* Value) override;
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   const TNotifyEvent& OnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
 
  private:
+  friend class TPopupMenu;
   void CheckInsert(TMenuItem* Item) const;
+
+  TPopupMenu* FMenu = nullptr;  // the menu whose root item this is
 
   std::string FCaption;
   bool FEnabled = true;
@@ -134,6 +143,7 @@ class TPopupMenu : public TComponent, public IPopupMenu {
   void PopupFor(TControl* Control, int X, int Y) override;
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
  protected:
   virtual void DoPopup(TObject* Sender);
