@@ -225,7 +225,12 @@ void TTreeNodes::Check(const TTreeNode* Node) const {
     throw EInvalidOperation("Tree node does not belong to this tree view");
 }
 
+void TTreeNodes::CheckNotDeleting() const {
+  if (FDeleting) throw EInvalidOperation("Tree nodes cannot change while a node is being deleted");
+}
+
 TTreeNode* TTreeNodes::AddNode(TTreeNode* Relative, const std::string& S, void* Ptr, TNodeAttachMode Mode) {
+  CheckNotDeleting();
   Check(Relative);
   TTreeNode* root = FRoot.get();
   TTreeNode* parent = root;
@@ -308,22 +313,36 @@ void TTreeNodes::FreeSubtree(TTreeNode* Node) {
 
 void TTreeNodes::Delete(TTreeNode* Node) {
   if (Node == nullptr) return;
+  CheckNotDeleting();
   Check(Node);
   // The subtree, parents before children; OnDeletion runs children first, as nodes go bottom up.
+  // While it runs the tree does not change (see CheckNotDeleting), so the subtree stays as listed.
   std::vector<TTreeNode*> subtree{Node};
   for (size_t i = 0; i < subtree.size(); ++i)
     for (TTreeNode* c = subtree[i]->FFirst; c != nullptr; c = c->FNext) subtree.push_back(c);
   FOwner->NodeDeleting(Node);
-  if (!FOwner->ComponentState().Contains(csDestroying))
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) FOwner->Delete(*it);
-  // A handler may have deleted the node itself meanwhile; it is gone then.
-  if (Node->FParent == nullptr) return;
+  if (!FOwner->ComponentState().Contains(csDestroying)) {
+    FDeleting = true;
+    try {
+      for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) FOwner->Delete(*it);
+    } catch (...) {
+      // The nodes go all the same: a failing handler does not leave them half deleted.
+      FDeleting = false;
+      FinishDelete(Node, subtree.size());
+      throw;
+    }
+    FDeleting = false;
+  }
+  FinishDelete(Node, subtree.size());
+}
+
+void TTreeNodes::FinishDelete(TTreeNode* Node, size_t Count) {
   TTreeNode* parent = Node->FParent;
   TTreeNode* replacement = Node->FNext != nullptr ? Node->FNext : Node->FPrev != nullptr ? Node->FPrev : parent;
   if (replacement == FRoot.get()) replacement = nullptr;
   Unlink(Node);
   Node->FParent = nullptr;
-  FTotal -= static_cast<int>(subtree.size());
+  FTotal -= static_cast<int>(Count);
   FreeSubtree(Node);
   Changed();
   FOwner->NodeDeleted(replacement, FOwner->FSelected == nullptr && FOwner->FDeletedSelection);
@@ -428,7 +447,13 @@ TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TCustomControl(AOwner), F
 
 TCustomTreeView::~TCustomTreeView() {
   MarkDestroying();
-  FEditor = nullptr;  // owned by this control as a component: freed with the others
+  // The label edits go while the tree is whole: they call it when they lose the focus.
+  TCustomEdit* editor = FEditor;
+  FEditor = nullptr;
+  FEditNode = nullptr;
+  delete editor;
+  for (TCustomEdit* e : FDeadEditors) delete e;
+  FDeadEditors.clear();
 }
 
 const std::vector<TTreeNode*>& TCustomTreeView::Rows() const {
@@ -768,6 +793,8 @@ void TCustomTreeView::FullCollapse() {
 bool TCustomTreeView::ChangeSelection(TTreeNode* Node) {
   if (Node == FSelected) return true;
   FNodes->Check(Node);
+  // Nodes on their way out cannot be selected from an OnDeletion handler.
+  if (FNodes->FDeleting) return false;
   TControlRef self = Ref();
   if (!CanChange(Node)) return false;
   if (!self) return false;

@@ -143,7 +143,9 @@ class TTreeNodes : public TPersistent {
   TTreeNode* Insert(TTreeNode* Sibling, const std::string& S);
   TTreeNode* InsertObject(TTreeNode* Sibling, const std::string& S, void* Ptr);
 
-  // Deletes Node and its subtree; a node of another tree raises EInvalidOperation.
+  // Deletes Node and its subtree; a node of another tree raises EInvalidOperation. While OnDeletion
+  // runs, adding or deleting nodes raises EInvalidOperation "Tree nodes cannot change while a node
+  // is being deleted" (and selecting one of the nodes that go is refused).
   void Delete(TTreeNode* Node);
   void Clear();
 
@@ -161,7 +163,9 @@ class TTreeNodes : public TPersistent {
   void Link(TTreeNode* Node, TTreeNode* Parent, TTreeNode* Before);
   void Unlink(TTreeNode* Node);
   void FreeSubtree(TTreeNode* Node);
+  void FinishDelete(TTreeNode* Node, size_t Count);
   void Check(const TTreeNode* Node) const;
+  void CheckNotDeleting() const;
   void Changed();
   const std::vector<TTreeNode*>& Flat() const;
   TTreeNode* Root() const { return FRoot.get(); }
@@ -170,6 +174,7 @@ class TTreeNodes : public TPersistent {
   std::unique_ptr<TTreeNode> FRoot;  // the hidden parent of the top-level nodes
   int FTotal = 0;
   int FUpdateCount = 0;
+  bool FDeleting = false;  // OnDeletion runs
   mutable std::vector<TTreeNode*> FFlat;  // every node in depth-first order, rebuilt on demand
   mutable bool FFlatValid = false;
 };

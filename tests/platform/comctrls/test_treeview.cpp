@@ -102,6 +102,12 @@ TEST_F(TreeTest, DeletingTakesTheSubtreeAndRaisesOnDeletionForEachNode) {
   EXPECT_EQ(C1->AbsoluteIndex(), 4);
   C->DeleteChildren();
   EXPECT_FALSE(C->HasChildren());
+
+  // A handler that tries to change the tree meanwhile gets an error, and the node goes all the same.
+  Tree->SetOnDeletion([&](TObject*, TTreeNode* n) { Tree->Items()->AddChild(n, "late"); });
+  EXPECT_THROW(B->Delete(), EInvalidOperation);
+  EXPECT_EQ(Outline(Tree->Items()), "a .a1 c");
+  Tree->SetOnDeletion(nullptr);
   Tree->Items()->Clear();
   EXPECT_EQ(Tree->Items()->Count(), 0);
   EXPECT_EQ(Tree->Items()->GetFirstNode(), nullptr);
