@@ -161,7 +161,13 @@ TEST_F(TreeTest, OnExpandingLoadsChildrenOnceAndMayRefuse) {
   EXPECT_EQ(Rows(Tree), "C:\\ Windows Users");
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(expanded, 1);
+  bool keep = true;
+  Tree->SetOnCollapsing([&](TObject*, TTreeNode*, bool& allow) { allow = !keep; });
   root->Collapse(false);
+  EXPECT_TRUE(root->Expanded());  // refused
+  keep = false;
+  root->Collapse(false);
+  EXPECT_FALSE(root->Expanded());
   root->Expand(false);
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(Rows(Tree), "C:\\ Windows Users");
@@ -290,6 +296,12 @@ TEST_F(TreeTest, MouseOnButtonsLabelsAndIndent) {
   // A double click on the label toggles the node.
   Automation::DblClick(Tree, label.Left + 3, label.Top + 3);
   EXPECT_TRUE(A2->Expanded());
+  // With HotTrack the label under the pointer is the hot node.
+  Tree->SetHotTrack(true);
+  Automation::MouseMove(Tree, label.Left + 3, label.Top + 3);
+  EXPECT_EQ(Tree->HotNode(), A2);
+  Automation::MouseMove(Tree, 150, label.Top + 3);
+  EXPECT_EQ(Tree->HotNode(), nullptr);
   // The indent left of a label neither selects nor expands.
   TRect b1 = B->DisplayRect(true);
   Automation::Click(Tree, 1, b1.Top + 2);

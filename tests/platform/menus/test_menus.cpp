@@ -194,7 +194,16 @@ TEST_F(WindowTest, KeysWalkTheItemsAndOpenSubmenus) {
 }
 
 TEST_F(WindowTest, TheMouseChoosesItemsAndAPressOutsideCloses) {
+  Menu->Items()->Items(0)->SetChecked(true);
+  TBitmap glyph(16, 16);
+  glyph.Canvas()->Brush()->SetColor(clLime);
+  glyph.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  Menu->Items()->Find("Select All")->SetBitmap(&glyph);
   Run([&](TMenuWindow* w, int) {
+    // The glyph column: a check mark for the checked item, the bitmap for the one that has one.
+    TRect copy = w->ItemRect(0);
+    EXPECT_TRUE(PixelIs(w->Canvas(), copy.Left + 10 - 3, Middle(w, 0).Y, clMenuText));
+    EXPECT_TRUE(PixelIs(w->Canvas(), w->ItemRect(4).Left + 10, Middle(w, 4).Y, clLime));
     EXPECT_EQ(w->Rows().size(), 5u);
     TPoint p = Middle(w, 1);
     Automation::MouseMove(w, p.X, p.Y);
