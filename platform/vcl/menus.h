@@ -4,7 +4,7 @@
 //
 // Showing a popup menu (Popup). OnPopup runs first. When the application has a popup handler
 // (Application->SetPopupHandler), the handler gets the menu and the screen point and may click an
-// item (item->Click()); nothing is shown. Otherwise the menu shows in a TMenuWindow: a borderless
+// item (item->Click(), whose OnClick runs at once); nothing is shown, and OnClose follows. Otherwise the menu shows in a TMenuWindow: a borderless
 // form of its own, run modally, which the SDL backend shows as a popup window and which a headless
 // modal handler receives like any modal form. When the menu closes, OnClose runs, and then the item
 // the user chose, if any, is clicked: its OnClick runs after every menu window is gone.
