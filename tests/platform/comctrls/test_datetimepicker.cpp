@@ -125,6 +125,19 @@ TEST_F(PickerTest, UpAndDownStepOneFieldAndWrapInItsRange) {
   EXPECT_EQ(Picker->DisplayText(), "9999-02-27 12:59 PM");
 }
 
+// A dialog closes on Enter through the picker's OnKeyPress (the row editor does so); Enter also
+// takes digits still pending.
+TEST_F(PickerTest, EnterTakesPendingDigitsAndReachesOnKeyPress) {
+  Picker->SetFormat("yyyy-MM-dd");
+  std::u32string keys;
+  Picker->SetOnKeyPress([&](TObject*, char32_t& k) { keys += k; });
+  Picker->SetFocus();
+  Keys(">1");
+  Automation::Key(Picker, VK_RETURN);
+  EXPECT_EQ(Picker->DisplayText(), "2024-01-29");
+  EXPECT_EQ(keys, U"1\r");
+}
+
 TEST_F(PickerTest, TheProgramsSettersKeepTheOtherPartAndRaiseNoEvent) {
   TDateTime before = Picker->DateTime();
   Picker->SetDate(EncodeDate(2001, 5, 6));
