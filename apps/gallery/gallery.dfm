@@ -419,4 +419,78 @@ object GalleryForm: TForm
       Value = 45638
     end
   end
+
+  // -------------------------------------------------------------------------------------------
+  // Common controls: a tree view with a popup menu (right click), date-time pickers and the
+  // colour dialog
+  object CommonGroup: TGroupBox
+    Left = 384
+    Top = 432
+    Width = 368
+    Height = 126
+    Caption = 'Tree, date picker, menu and colour dialog'
+    object FamilyTree: TTreeView
+      Left = 12
+      Top = 22
+      Width = 180
+      Height = 94
+      HideSelection = False
+      PopupMenu = TreeMenu
+      OnChange = TreeChange
+      OnExpanding = TreeExpanding
+    end
+    object DatePicker: TDateTimePicker
+      Left = 204
+      Top = 22
+      Width = 152
+      Format = 'ddd, d MMM yyyy'
+      DateTime = 45638
+      OnChange = PickerChange
+    end
+    object TimePicker: TDateTimePicker
+      Left = 204
+      Top = 50
+      Width = 152
+      Kind = dtkTime
+      Format = 'HH:mm:ss'
+      DateTime = 45638.5
+      OnChange = PickerChange
+    end
+    object ColourButton: TButton
+      Left = 204
+      Top = 86
+      Width = 152
+      Caption = 'C&olour...'
+      OnClick = ColourClick
+    end
+  end
+  object TreeMenu: TPopupMenu
+    object ExpandAllItem: TMenuItem
+      Caption = '&Expand all'
+      OnClick = ExpandAllClick
+    end
+    object CollapseAllItem: TMenuItem
+      Caption = '&Collapse all'
+      OnClick = CollapseAllClick
+    end
+    object MenuLine: TMenuItem
+      Caption = '-'
+    end
+    object ShowItem: TMenuItem
+      Caption = '&Show'
+      object LinesItem: TMenuItem
+        Caption = '&Lines'
+        Checked = True
+        OnClick = LinesClick
+      end
+      object ButtonsItem: TMenuItem
+        Caption = '&Buttons'
+        Checked = True
+        OnClick = ButtonsClick
+      end
+    end
+  end
+  object ColourDialog: TColorDialog
+    Color = clTeal
+  end
 end

@@ -13,11 +13,14 @@
 #include <sstream>
 #include <string>
 
+#include "vcl/comctrls.h"
 #include "vcl/detail/backend.h"
 #include "vcl/detail/imagecodec.h"
+#include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
+#include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 #include "vcl/streaming.h"
 
@@ -39,8 +42,17 @@ struct Gallery {
   int64_t StartMs = 0;
   int Clicks = 0;
 
-  // Fills what a form file cannot hold: the string grid's cells.
+  // Fills what a form file cannot hold: the string grid's cells and the tree's first level (each
+  // family's members arrive when it is first expanded).
   void Create(TObject*) {
+    if (auto* tree = Find<TTreeView>(Form, "FamilyTree")) {
+      for (const char* family : {"Numeric entry", "Report list", "Indicators", "Buttons and selectors",
+                                 "Calendar and folders", "Labels and images"}) {
+        TTreeNode* node = tree->Items()->Add(nullptr, family);
+        node->SetHasChildren(true);
+      }
+      tree->Items()->GetFirstNode()->Expand(false);
+    }
     if (auto* grid = Find<TStringGrid>(Form, "PlanetGrid")) {
       static const char* const rows[][4] = {
           {"Planet", "Radius (km)", "Moons", "Year (days)"}, {"Mercury", "2,440", "0", "88"},
@@ -67,6 +79,21 @@ struct Gallery {
     ++Clicks;
     if (auto* label = Find<TLabel>(Form, "CountLabel"))
       label->SetCaption("Clicked " + std::to_string(Clicks) + (Clicks == 1 ? " time" : " times"));
+  }
+
+  // The members of a family, loaded the first time it opens.
+  void Expanding(TObject*, TTreeNode* Node, bool&) {
+    if (Node->Count() > 0 || Node->Parent() != nullptr) return;
+    static const char* const members[][4] = {{"TNumIO", "TNumIO2", "TNumLab", nullptr},
+                                             {"TRLData", "TReportListView", nullptr, nullptr},
+                                             {"TMeter", "TProgBar", "TSevenSeg", "TRasterLab"},
+                                             {"TOnOffBut", "TRepSpeedButton", "TColSel", "TMarkSel"},
+                                             {"TMiniCal", "TFolderTree", nullptr, nullptr},
+                                             {"TRotLab", "TGradFill", "TThumbnails", nullptr}};
+    int i = Node->Index();
+    if (i < 0 || i >= 6) return;
+    for (const char* m : members[i])
+      if (m != nullptr) Node->Owner()->AddChild(Node, m);
   }
 
   void Status(const std::string& Text) {
@@ -96,6 +123,37 @@ struct Gallery {
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
         .Add<TNotifyEvent>("OkClick", [this](TObject*) { Status("OK pressed."); })
         .Add<TNotifyEvent>("CancelClick", [this](TObject*) { Status("Cancel pressed."); })
+        .Add<TTVChangedEvent>("TreeChange",
+                              [this](TObject*, TTreeNode* n) { Status(n != nullptr ? "Tree: " + n->Text() : "Tree: none"); })
+        .Add<TTVExpandingEvent>("TreeExpanding", [this](TObject* s, TTreeNode* n, bool& a) { Expanding(s, n, a); })
+        .Add<TNotifyEvent>("PickerChange",
+                           [this](TObject* s) { Status("Picked " + static_cast<TDateTimePicker*>(s)->DisplayText()); })
+        .Add<TNotifyEvent>("ExpandAllClick", [this](TObject*) {
+          if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->FullExpand();
+        })
+        .Add<TNotifyEvent>("CollapseAllClick", [this](TObject*) {
+          if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->FullCollapse();
+        })
+        .Add<TNotifyEvent>("LinesClick", [this](TObject* s) {
+          auto* item = static_cast<TMenuItem*>(s);
+          item->SetChecked(!item->Checked());
+          if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->SetShowLines(item->Checked());
+        })
+        .Add<TNotifyEvent>("ButtonsClick", [this](TObject* s) {
+          auto* item = static_cast<TMenuItem*>(s);
+          item->SetChecked(!item->Checked());
+          if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->SetShowButtons(item->Checked());
+        })
+        .Add<TNotifyEvent>("ColourClick", [this](TObject*) {
+          auto* dialog = Find<TColorDialog>(Form, "ColourDialog");
+          if (dialog == nullptr) return;
+          if (!dialog->Execute()) {
+            Status("Colour dialog cancelled.");
+            return;
+          }
+          if (auto* panel = Find<TPanel>(Form, "ClockPanel")) panel->SetColor(dialog->Color());
+          Status("Colour " + ColorToString(dialog->Color()) + " chosen.");
+        })
         .Add<TDrawCellEvent>("SwatchDrawCell", [this](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
           DrawSwatch(s, c, r, rect, st);
         });
