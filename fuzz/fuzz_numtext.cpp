@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/orv_numio.h"
+#include "numeric/orv_numio_text.h"
 
 using namespace orv;
 
