@@ -58,7 +58,7 @@ class TNumIO : public vcl::TCustomEdit {
   // The text read as a number (a "," read as "."), 0 when it cannot be read.
   double Value() const;
   // Writes Value in the input format, unchecked: itFloat 8 decimals, itFixPoint FixPointDecPlaces
-  // decimals, itInt none; itHex, itOct, itBin the low bits as eight digits; itExp and itDynamic
+  // decimals, itInt none (clamped to 32 bits); itHex, itOct, itBin the low bits as eight digits; itExp and itDynamic
   // scientific in 12 characters (an exponent of three digits widens it by one). An infinity is
   // written as ±uc_MaxDouble; a NaN leaves the text alone. A written text that the field can read
   // becomes the text a refused change returns to.

@@ -129,7 +129,10 @@ void TNumIO::SetValue(double Value) {
   switch (FInFormat) {
     case itFloat: text = WithSeparator(FormatFixed(Value, 8)); break;
     case itFixPoint: text = WithSeparator(FormatFixed(Value, FFixPDecPl)); break;
-    case itInt: text = FormatFixed(Value, 0); break;
+    case itInt:
+      // The field reads 32-bit integers only: a larger value is written as the nearest of them.
+      text = FormatFixed(std::clamp(Value, -2147483648.0, 2147483647.0), 0);
+      break;
     case itHex: text = IntToHexText(Value, 8); break;
     case itOct: text = IntToOctText(Value, 8); break;
     case itBin: text = IntToBinText(Value, 8); break;

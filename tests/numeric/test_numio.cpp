@@ -221,6 +221,8 @@ TEST_F(NumIOTest, ValueIsWrittenInTheInputFormat) {
       {itFixPoint, 2.376, "2.38", 2.38},
       {itInt, 2.5, "2", 2},
       {itInt, -7, "-7", -7},
+      {itInt, -4e39, "-2147483648", -2147483648.0},  // the field reads 32 bits only
+      {itInt, 2147483647.6, "2147483647", 2147483647.0},
       {itExp, 1234.5, " 1.23450E+03", 1234.5},
       {itDynamic, -0.001, "-1.00000E-03", -0.001},
       {itExp, 1e150, " 1.00000E+150", 1e150},  // three exponent digits: one character more
