@@ -210,6 +210,14 @@ class TStringArray : public vcl::TObject {
   void Clear();  // empties every cell; size, attributes and order stay
 
   std::string GetString(int ACol, int ARow) const;
+  // The same bytes in place, without a copy: valid until the array next changes.
+  std::string_view GetStringView(int ACol, int ARow) const {
+    if (!ValidCell(ACol, ARow)) return {};
+    const TColumnStore& c = FCols[static_cast<size_t>(ACol)];
+    const uint32_t off = c.Off[static_cast<size_t>(Stored(ARow))];
+    if (off == 0) return {};
+    return {reinterpret_cast<const char*>(&c.Text[off + 1]), c.Text[off]};
+  }
   void SetString(int ACol, int ARow, std::string_view Value);  // bytes beyond 255 are dropped
   uint8_t GetRowAttrib(int ARow) const;
   void SetRowAttrib(int ARow, uint8_t Value);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "vcl/stdctrls.h"
+#include "vcl/streaming.h"
 
 namespace vcl {
 
@@ -330,6 +331,28 @@ void TSpeedButton::Paint() {
   } else {
     detail::DrawEngravedText(c, text, Caption(), flags);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Published properties
+
+void detail::RegisterButtonsClasses() {
+  RegisterEnum<TButtonLayout>("TButtonLayout", {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
+  // GroupIndex and AllowAllUp before Down, which depends on them.
+  RegisterClass<TSpeedButton, TControl>("TSpeedButton")
+      .Default("Width", 25)
+      .Default("Height", 25)
+      .Default("Color", clBtnFace)
+      .Prop("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp, false)
+      .Prop("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex, 0)
+      .Prop("Down", &TSpeedButton::Down, &TSpeedButton::SetDown, false)
+      .Prop("Caption", &TSpeedButton::Caption, &TSpeedButton::SetCaption, std::string())
+      .Prop("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat, false)
+      .Bitmap("Glyph", &TSpeedButton::Glyph)
+      .Prop("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout, blGlyphLeft)
+      .Prop("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin, -1)
+      .Prop("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs, 1)
+      .Prop("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing, 4);
 }
 
 }  // namespace vcl

@@ -8,6 +8,7 @@
 
 #include "vcl/detail/controls_impl.h"
 #include "vcl/detail/user.h"
+#include "vcl/streaming.h"
 
 namespace vcl {
 
@@ -1215,6 +1216,69 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_SHOWHINTCHANGED: NotifyControls(CM_PARENTSHOWHINTCHANGED); break;
     default: TControl::Dispatch(Message); break;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Published properties
+
+void detail::RegisterControlsClasses() {
+  RegisterEnum<TAlign>("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
+  RegisterEnum<TAnchorKind>("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
+  RegisterEnum<TStyleElement>("TStyleElement", {"seFont", "seClient", "seBorder"});
+  RegisterEnum<TFormBorderStyle>("TFormBorderStyle",
+                                 {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+
+  RegisterClass<TComponent>("TComponent").Prop("Tag", &TComponent::Tag, &TComponent::SetTag, intptr_t{0});
+
+  // Color and Font are written only when they are the control's own, not taken from the parent.
+  RegisterClass<TControl, TComponent>("TControl")
+      .Prop("Left", &TControl::Left, &TControl::SetLeft, 0)
+      .Prop("Top", &TControl::Top, &TControl::SetTop, 0)
+      .Prop("Width", &TControl::Width, &TControl::SetWidth, 0)
+      .Prop("Height", &TControl::Height, &TControl::SetHeight, 0)
+      .Prop("Align", &TControl::Align, &TControl::SetAlign, alNone)
+      .Prop("Anchors", &TControl::Anchors, &TControl::SetAnchors, TAnchors{akLeft, akTop})
+      .Prop("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
+      .Color("Color", &TControl::Color, &TControl::SetColor, clWindow)
+      .Stored([](TControl* c) { return !c->ParentColor(); })
+      .Prop("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
+      .Sub("Font", &TControl::Font)
+      .Stored([](TControl* c) { return !c->ParentFont(); })
+      .Prop("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault, CursorIdents())
+      .Prop("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
+      .Prop("Hint", &TControl::Hint, &TControl::SetHint, std::string())
+      .Prop("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
+      .Prop("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false)
+      .Stored([](TControl* c) { return !c->ParentShowHint(); })
+      .Component("PopupMenu", [](TControl* c) { return c->PopupMenu<TComponent>(); }, &TControl::SetPopupMenu)
+      .Prop("StyleElements", &TControl::StyleElements, &TControl::SetStyleElements,
+            TStyleElements{seFont, seClient, seBorder})
+      .Prop("Visible", &TControl::Visible, &TControl::SetVisible, true)
+      .Event("OnClick", &TControl::OnClick, &TControl::SetOnClick)
+      .Event("OnDblClick", &TControl::OnDblClick, &TControl::SetOnDblClick)
+      .Event("OnContextPopup", &TControl::OnContextPopup, &TControl::SetOnContextPopup)
+      .Event("OnMouseDown", &TControl::OnMouseDown, &TControl::SetOnMouseDown)
+      .Event("OnMouseEnter", &TControl::OnMouseEnter, &TControl::SetOnMouseEnter)
+      .Event("OnMouseLeave", &TControl::OnMouseLeave, &TControl::SetOnMouseLeave)
+      .Event("OnMouseMove", &TControl::OnMouseMove, &TControl::SetOnMouseMove)
+      .Event("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp)
+      .Event("OnMouseWheel", &TControl::OnMouseWheel, &TControl::SetOnMouseWheel)
+      .Event("OnMouseWheelDown", &TControl::OnMouseWheelDown, &TControl::SetOnMouseWheelDown)
+      .Event("OnMouseWheelUp", &TControl::OnMouseWheelUp, &TControl::SetOnMouseWheelUp)
+      .Event("OnResize", &TControl::OnResize, &TControl::SetOnResize);
+
+  RegisterClass<TWinControl, TControl>("TWinControl")
+      .Prop("BorderStyle", &TWinControl::BorderStyle, &TWinControl::SetBorderStyle, bsNone)
+      .Prop("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true)
+      .Prop("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true)
+      .Prop("DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered, false)
+      .Prop("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, -1)
+      .Prop("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false)
+      .Event("OnEnter", &TWinControl::OnEnter, &TWinControl::SetOnEnter)
+      .Event("OnExit", &TWinControl::OnExit, &TWinControl::SetOnExit)
+      .Event("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::SetOnKeyDown)
+      .Event("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::SetOnKeyPress)
+      .Event("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::SetOnKeyUp);
 }
 
 }  // namespace vcl

@@ -7,6 +7,7 @@
 #include "vcl/detail/controls_impl.h"
 #include "vcl/detail/imagecodec.h"
 #include "vcl/detail/user.h"
+#include "vcl/streaming.h"
 
 namespace vcl {
 
@@ -426,6 +427,40 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case WM_MOVE: detail::CurrentBackend().FormChanged(this); break;
     default: TWinControl::Dispatch(Message); break;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Published properties
+
+void detail::RegisterFormsClasses() {
+  RegisterEnum<TPosition>("TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+                                        "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
+  // A form's size is its client size; it is shown by its program, not by its file. BorderStyle
+  // (inherited) comes before the client size, which depends on it.
+  RegisterClass<TForm, TWinControl>("TForm")
+      .Unpublish("Width")
+      .Unpublish("Height")
+      .Unpublish("Visible")
+      .Unpublish("TabOrder")
+      .Unpublish("TabStop")
+      .Default("BorderStyle", bsSizeable)
+      .Default("Color", clBtnFace)
+      .Default("ParentFont", false)
+      .Prop("Caption", &TForm::Caption, &TForm::SetCaption, std::string())
+      .Prop("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth, 304)
+      .Prop("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight, 201)
+      .Prop("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false)
+      .Prop("Position", &TForm::Position, &TForm::SetPosition, poDesigned)
+      .Component("ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl)
+      .Event("OnActivate", &TForm::OnActivate, &TForm::SetOnActivate)
+      .Event("OnClose", &TForm::OnClose, &TForm::SetOnClose)
+      .Event("OnCloseQuery", &TForm::OnCloseQuery, &TForm::SetOnCloseQuery)
+      .Event("OnCreate", &TForm::OnCreate, &TForm::SetOnCreate)
+      .Event("OnDeactivate", &TForm::OnDeactivate, &TForm::SetOnDeactivate)
+      .Event("OnDestroy", &TForm::OnDestroy, &TForm::SetOnDestroy)
+      .Event("OnHide", &TForm::OnHide, &TForm::SetOnHide)
+      .Event("OnPaint", &TForm::OnPaint, &TForm::SetOnPaint)
+      .Event("OnShow", &TForm::OnShow, &TForm::SetOnShow);
 }
 
 }  // namespace vcl

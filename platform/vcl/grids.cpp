@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include "vcl/streaming.h"
 
 namespace vcl {
 
@@ -626,6 +627,53 @@ void TCustomDrawGrid::RowMoved(int FromIndex, int ToIndex) {
 
 void TCustomDrawGrid::FixedCellClick(int ACol, int ARow) {
   if (FOnFixedCellClick) FOnFixedCellClick(this, ACol, ARow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Published properties
+
+namespace {
+// TDrawGrid and TStringGrid publish the same. The counts come before the fixed counts, which must
+// stay below them.
+template <class T>
+void GridProperties(TClassBuilder<T> b) {
+  b.Default("Width", 320)
+      .Default("Height", 120)
+      .Default("TabStop", true)
+      .Default("BorderStyle", bsSingle)
+      .Prop("ColCount", &T::ColCount, &T::SetColCount, 5)
+      .Prop("RowCount", &T::RowCount, &T::SetRowCount, 5)
+      .Prop("FixedCols", &T::FixedCols, &T::SetFixedCols, 1)
+      .Prop("FixedRows", &T::FixedRows, &T::SetFixedRows, 1)
+      .Prop("DefaultColWidth", &T::DefaultColWidth, &T::SetDefaultColWidth, 64)
+      .Prop("DefaultRowHeight", &T::DefaultRowHeight, &T::SetDefaultRowHeight, 24)
+      .Prop("DefaultDrawing", &T::DefaultDrawing, &T::SetDefaultDrawing, true)
+      .Color("FixedColor", &T::FixedColor, &T::SetFixedColor, clBtnFace)
+      .Prop("GridLineWidth", &T::GridLineWidth, &T::SetGridLineWidth, 1)
+      .Prop("Options", &T::Options, &T::SetOptions,
+            TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect})
+      .Prop("ScrollBars", &T::ScrollBars, &T::SetScrollBars, ssBoth)
+      .Event("OnColumnMoved", &T::OnColumnMoved, &T::SetOnColumnMoved)
+      .Event("OnDrawCell", &T::OnDrawCell, &T::SetOnDrawCell)
+      .Event("OnFixedCellClick", &T::OnFixedCellClick, &T::SetOnFixedCellClick)
+      .Event("OnGetEditMask", &T::OnGetEditMask, &T::SetOnGetEditMask)
+      .Event("OnGetEditText", &T::OnGetEditText, &T::SetOnGetEditText)
+      .Event("OnRowMoved", &T::OnRowMoved, &T::SetOnRowMoved)
+      .Event("OnSelectCell", &T::OnSelectCell, &T::SetOnSelectCell)
+      .Event("OnSetEditText", &T::OnSetEditText, &T::SetOnSetEditText)
+      .Event("OnTopLeftChanged", &T::OnTopLeftChanged, &T::SetOnTopLeftChanged);
+}
+}  // namespace
+
+void detail::RegisterGridsClasses() {
+  RegisterEnum<TGridOption>("TGridOption",
+                            {"goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine", "goRangeSelect",
+                             "goDrawFocusSelected", "goRowSizing", "goColSizing", "goRowMoving", "goColMoving",
+                             "goEditing", "goTabs", "goRowSelect", "goAlwaysShowEditor", "goThumbTracking",
+                             "goFixedColClick", "goFixedRowClick", "goFixedHotTrack", "goFixedColDefAlign",
+                             "goFixedRowDefAlign"});
+  GridProperties(RegisterClass<TDrawGrid, TWinControl>("TDrawGrid"));
+  GridProperties(RegisterClass<TStringGrid, TWinControl>("TStringGrid"));
 }
 
 }  // namespace vcl

@@ -4,6 +4,7 @@
 
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
+#include "vcl/streaming.h"
 
 namespace vcl {
 
@@ -326,6 +327,97 @@ void TButton::Paint() {
     c->Brush()->SetColor(Color());
     c->DrawFocusRect(f);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Published properties
+
+namespace {
+// What TEdit and TMemo both publish of TCustomEdit.
+template <class T>
+TClassBuilder<T>& EditProperties(TClassBuilder<T>& b) {
+  return b.Default("TabStop", true)
+      .Default("BorderStyle", bsSingle)
+      .Default("Cursor", crIBeam)
+      .Prop("AutoSelect", &T::AutoSelect, &T::SetAutoSelect, true)
+      .Prop("CharCase", &T::CharCase, &T::SetCharCase, ecNormal)
+      .Prop("HideSelection", &T::HideSelection, &T::SetHideSelection, true)
+      .Prop("MaxLength", &T::MaxLength, &T::SetMaxLength, 0)
+      .Prop("PasswordChar", &T::PasswordChar, &T::SetPasswordChar, char32_t{0})
+      .Prop("ReadOnly", &T::ReadOnly, &T::SetReadOnly, false)
+      .Event("OnChange", &T::OnChange, &T::SetOnChange);
+}
+}  // namespace
+
+void detail::RegisterStdCtrlsClasses() {
+  RegisterEnum<TAlignment>("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
+  RegisterEnum<TTextLayout>("TTextLayout", {"tlTop", "tlCenter", "tlBottom"});
+  RegisterEnum<TEditCharCase>("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"});
+  RegisterEnum<TScrollStyle>("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
+  RegisterEnum<TComboBoxStyle>("TComboBoxStyle",
+                               {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"});
+
+  auto edit = RegisterClass<TEdit, TWinControl>("TEdit");
+  EditProperties(edit)
+      .Default("Width", 121)
+      .Default("Height", 21)
+      .Prop("AutoSize", &TEdit::AutoSize, &TEdit::SetAutoSize, true)
+      .Prop("Text", &TEdit::Text, &TEdit::SetText, std::string());
+
+  auto memo = RegisterClass<TMemo, TWinControl>("TMemo");
+  EditProperties(memo)
+      .Default("Width", 185)
+      .Default("Height", 89)
+      .Strings("Lines", &TMemo::Lines)
+      .Prop("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars, TScrollStyle::ssNone)
+      .Prop("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns, true)
+      .Prop("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs, false)
+      .Prop("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap, true);
+
+  RegisterClass<TLabel, TControl>("TLabel")
+      .Default("Width", 65)
+      .Default("Height", 17)
+      .Default("ParentColor", true)
+      .Prop("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, taLeftJustify)
+      .Prop("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize, true)
+      .Prop("Caption", &TLabel::Caption, &TLabel::SetCaption, std::string())
+      .Component("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl)
+      .Prop("Layout", &TLabel::Layout, &TLabel::SetLayout, tlTop)
+      .Prop("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar, true)
+      .Prop("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false)
+      .Prop("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, false);
+
+  // Items before ItemIndex before Text: each needs the one before it. A list style's Text is its
+  // item's, so it is not stored.
+  RegisterClass<TComboBox, TWinControl>("TComboBox")
+      .Default("Width", 145)
+      .Default("Height", 21)
+      .Default("TabStop", true)
+      .Default("BorderStyle", bsSingle)
+      .Prop("Style", &TComboBox::Style, &TComboBox::SetStyle, csDropDown)
+      .Prop("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount, 8)
+      .Prop("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength, 0)
+      .Prop("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted, false)
+      .Strings("Items", &TComboBox::Items)
+      .Prop("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex, -1)
+      .Prop("Text", &TComboBox::Text, &TComboBox::SetText, std::string())
+      .Stored([](TComboBox* c) { return c->Style() == csDropDown || c->Style() == csSimple; })
+      .Event("OnChange", &TComboBox::OnChange, &TComboBox::SetOnChange)
+      .Event("OnCloseUp", &TComboBox::OnCloseUp, &TComboBox::SetOnCloseUp)
+      .Event("OnDrawItem", &TComboBox::OnDrawItem, &TComboBox::SetOnDrawItem)
+      .Event("OnDropDown", &TComboBox::OnDropDown, &TComboBox::SetOnDropDown)
+      .Event("OnMeasureItem", &TComboBox::OnMeasureItem, &TComboBox::SetOnMeasureItem)
+      .Event("OnSelect", &TComboBox::OnSelect, &TComboBox::SetOnSelect);
+
+  RegisterClass<TButton, TWinControl>("TButton")
+      .Default("Width", 75)
+      .Default("Height", 25)
+      .Default("Color", clBtnFace)
+      .Default("TabStop", true)
+      .Prop("Cancel", &TButton::Cancel, &TButton::SetCancel, false)
+      .Prop("Caption", &TButton::Caption, &TButton::SetCaption, std::string())
+      .Prop("Default", &TButton::Default, &TButton::SetDefault, false)
+      .Prop("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone, ModalResultIdents());
 }
 
 }  // namespace vcl

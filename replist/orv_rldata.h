@@ -1,0 +1,255 @@
+// The report list's data container TRLData: a table of short strings with column names, column
+// formats, check columns, attribute bytes, default values, sorting and the clipboard text export.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/orv_core.h"
+#include "vcl/classes.h"
+
+namespace orv {
+
+class TReportListView;
+
+// Raised by TRLData for its own failures.
+class EORVRLDataError : public EORVError {
+ public:
+  using EORVError::EORVError;
+};
+
+// Column names and column formats are short strings of at most 50 and 80 characters. Inside the
+// container they hold bytes of the ANSI code page; the accessors take and give UTF-8.
+using TNameStrType = std::string;
+using TColFmtString = std::string;
+inline constexpr int NameStrMaxLength = 50;
+inline constexpr int ColFmtMaxLength = 80;
+
+// How a column shows check marks: none, a check box per cell, or radio buttons (at most one
+// checked cell in the column).
+enum TCheckMode { cmNone, cmBox, cmRadio };
+
+// Raised before a cell text is written into an HTML table; the handler may replace Text.
+using TBeforeHTMLExportEvent =
+    std::function<void(vcl::TObject* Sender, std::string& Text, int Col, int Row)>;
+
+// A column format read into its pieces: "[kind][width]default". The row editor and DefaultValue
+// both read formats through this.
+struct TColFormatParts {
+  bool HasClosingBracket = false;  // the format holds a "]" at all
+  bool ReadOnly = false;           // the kind group began with "#"
+  char Kind = 's';                 // the kind letter; 's' without a kind group, 0 for "[]"
+  std::string Options;             // what follows the kind letter inside the group
+  int Width = 200;                 // editor width in pixels; 200 without a group or below 1
+  std::string Default;             // the default part (bytes of the format, unconverted)
+};
+TColFormatParts ParseColumnFormat(std::string_view Format);
+
+// The data of a report list.
+//
+// Cells. Columns 0..NrOfColumns and rows 1..NrOfRows; column 0 is a hidden value per row that the
+// view never shows. A cell is a short string: at most 255 bytes of the ANSI code page
+// (Windows-1252). Text handed in is UTF-8; it is converted to that code page (characters the code
+// page lacks become "?") and cut at 255 bytes. Text read out is converted back to UTF-8. The raw
+// cells live in the public TStringArray Strings, which holds the ANSI bytes as they are, check
+// characters included.
+//
+// Row numbers address rows in the current (sorted) order. The row attribute byte marks a selected
+// row with bit 7 (128) and a disabled row with bit 6 (64); the column attribute byte marks a
+// selected column with bit 7.
+//
+// Check columns (cmBox, cmRadio) keep a check character in front of the text of each non-empty
+// cell: "X" checked, a blank unchecked; any other non-blank first character also reads as checked.
+// Elem hides and keeps it.
+//
+// Column formats: "[kind][width]default", see ParseColumnFormat and DefaultValue.
+class TRLData : public vcl::TComponent {
+  friend class TReportListView;
+
+ public:
+  explicit TRLData(vcl::TComponent* AOwner);
+  ~TRLData() override;
+
+  // Copies everything but OnBeforeHTMLExport and OnPercentDone from another TRLData, the sort
+  // permutation included, so the copy shows the same order and UnSort restores the same stored
+  // order. Any other source goes to the inherited Assign. The string array is replaced by a new
+  // one whose only notification is the before-sort-exchange relay to this container.
+  void Assign(vcl::TPersistent* Source) override;
+  // Dest->Assign(this) when this object is an instance of Dest's class; the default otherwise.
+  void AssignTo(vcl::TPersistent* Dest) override;
+
+  // ---- published properties
+  int NrOfColumns() const { return FNrOfCols; }
+  // Values below 1 become 1. New columns are named "C-" and their number, with an empty format and
+  // cmNone. Raises EORVError (and keeps the count) when the string array cannot be resized.
+  void SetNrOfColumns(int Value);
+  int NrOfRows() const { return FNrOfRows; }
+  // Values below 0 become 0. Raises EORVError (and keeps the count) when the string array cannot
+  // be resized.
+  void SetNrOfRows(int Value);
+  const std::string& CommonHeader() const { return FCommonHeader; }
+  void SetCommonHeader(const std::string& Value);
+
+  const TBeforeSortExchgEvent& OnBeforeSortExchange() const { return FOnBefSortExc; }
+  void SetOnBeforeSortExchange(TBeforeSortExchgEvent Value) { FOnBefSortExc = std::move(Value); }
+  const TBeforeHTMLExportEvent& OnBeforeHTMLExport() const { return FOnBefHTMLExport; }
+  void SetOnBeforeHTMLExport(TBeforeHTMLExportEvent Value) { FOnBefHTMLExport = std::move(Value); }
+  const TOnPercentDoneEvent& OnPercentDone() const { return FOnPercentDone; }
+  void SetOnPercentDone(TOnPercentDoneEvent Value) { FOnPercentDone = std::move(Value); }
+
+  // ---- public properties
+  const std::string& Comment() const { return FComment; }
+  void SetComment(const std::string& Value) { FComment = Value; }
+  const std::string& DataID() const { return FDataID; }
+  void SetDataID(const std::string& Value) { FDataID = Value; }
+  int LastSortColumn() const { return FSortColumn; }  // -1 when unsorted
+  bool LastSortOrder() const { return FSortOrder; }   // true: ascending
+  // The secondary column of the last sort (-1 when unsorted); the view's SecondarySortColumn.
+  // The setter accepts -1..NrOfColumns and ignores other values.
+  int SecondarySortColumn() const { return FSortColumnSec; }
+  void SetSecondarySortColumn(int Value);
+  // The direction memory of sorting by header click, shared by all columns (initially true).
+  bool SortToggle() const { return FSortToggle; }
+  void SetSortToggle(bool Value) { FSortToggle = Value; }
+  // The cell count and step for progress feedback of long operations.
+  int FeedbkNumCells() const { return FFeedbkNumCells; }
+  int FeedbkStep() const { return FFeedbkStep; }
+
+  // ---- indexed properties (columns and rows as above)
+  double AsNumber(int ACol, int ARow) const { return GetAsNumber(ACol, ARow); }
+  std::string DefaultValue(int ACol, int ARow) const { return GetCellDefaultValue(ACol, ARow); }
+  std::string Elem(int ACol, int ARow) const { return GetElem(ACol, ARow); }
+  bool ElemChecked(int ACol, int ARow) const { return GetElemChecked(ACol, ARow); }
+  std::string ColumnFormat(int ColNr) const { return GetColumnFormat(ColNr); }
+  TCheckMode ColumnCheckMode(int ColNr) const { return GetColCheckMode(ColNr); }
+  void SetColumnCheckMode(int ColNr, TCheckMode Value) { SetColCheckMode(ColNr, Value); }
+  std::string Header(int ColNr) const { return GetColName(ColNr); }
+  void SetHeader(int ColNr, const std::string& Value) { SetColName(ColNr, Value); }
+  bool IsCheckedColumn(int ColNr) const { return GetCheckedCol(ColNr); }
+  void SetIsCheckedColumn(int ColNr, bool Value) { SetCheckedCol(ColNr, Value); }
+
+  // The cell as a number: the text without its check character, blanks at both ends removed,
+  // "," read as "."; an empty text is 0. Anything but a plain decimal number raises
+  // EORVDStructError "Class TRLData: invalid numeric string: [col,row]: raw text".
+  double GetAsNumber(int ACol, int ARow) const;
+  // The default value of an empty cell of the column, by its format (ARow feeds "rix").
+  std::string GetCellDefaultValue(int ACol, int ARow) const;
+  std::string GetElem(int ACol, int ARow) const;
+  void SetElem(int ACol, int ARow, const std::string& Value);
+  bool GetElemChecked(int ACol, int ARow) const;
+  // In a radio column all marks of the column are cleared first.
+  void SetElemChecked(int ACol, int ARow, bool Value);
+  std::string GetColumnFormat(int ColNr) const;
+  void SetColumnFormat(int ColNr, const std::string& Value);  // keeps 80 characters
+  TCheckMode GetColCheckMode(int ColNr) const;
+  // Adds, removes or clears the check characters of the column's cells; the string array's change
+  // notification stays silent meanwhile.
+  void SetColCheckMode(int ColNr, TCheckMode Value);
+  std::string GetColName(int ColNr) const;
+  void SetColName(int ColNr, const std::string& Value);  // keeps 50 characters
+  bool GetCheckedCol(int ColNr) const;                    // true for cmBox only
+  void SetCheckedCol(int ColNr, bool Value);              // cmBox or cmNone
+
+  // ---- methods
+  // The highest column whose name equals Head (or contains it, with PartialMatch), ignoring case;
+  // -1 when none. An empty Head matches nothing partially.
+  int ColumnIndex(const std::string& Head, bool PartialMatch) const;
+  // Puts the cells of the range (inclusive; cut to the table) on the clipboard, tab-separated or,
+  // without UseTabs, in fixed-width fields; with AddHeader the column names come first, followed
+  // by an empty line. Lines end in LF.
+  void CopyToClipBoard(int LeftCol, int TopRow, int RightCol, int BottomRow, bool AddHeader,
+                       bool UseTabs);
+  void CopyToClipBoard(int LeftCol, int TopRow, int RightCol, int BottomRow, bool AddHeader,
+                       const std::string& Separator);
+  // A separator given as a literal takes the Separator form (not the bool one).
+  void CopyToClipBoard(int LeftCol, int TopRow, int RightCol, int BottomRow, bool AddHeader,
+                       const char* Separator) {
+    CopyToClipBoard(LeftCol, TopRow, RightCol, BottomRow, AddHeader, std::string(Separator));
+  }
+
+  // Writes s into every visible cell, keeping the check states of check columns.
+  void Fill(const std::string& s);
+  int FirstCheckedElemInCol(int ColNr) const;  // first checked row, 0 if none
+  int FirstCheckedElemInRow(int RowNr) const;  // first checked column, 0 if none
+  // Empties every cell; names become "C-k", formats empty, check modes cmNone. Sizes stay.
+  void Clear();
+  // Copies the raw cells of columns 0..NrOfColumns and the attribute byte of row Source over
+  // row Target.
+  void CopyRow(int Source, int Target);
+  int CountCheckedElemsInCol(int Column) const;
+  int CountCheckedElemsInRow(int Row) const;
+  // Box column: sets or clears every mark; radio column: only clearing acts.
+  void SetAllCheckmarksOfCol(int Column, bool Checked);
+  void InvertAllCheckmarksOfCol(int Column);  // box columns only
+  // Removes row r after making the current order the stored one. The last remaining row is
+  // emptied instead (the string array keeps it) and NrOfRows becomes 0.
+  void RemoveRow(int r);
+  // Removes every row whose cells of columns 0..NrOfColumns read empty through Elem.
+  void RemoveEmptyRows();
+
+  // Sorts by Col, then ColSec, and remembers both and the direction; UnSort restores the stored
+  // order and forgets the columns (LastSortOrder stays).
+  void Sort(int Col, int ColSec, bool Ascending);
+  void UnSort();
+
+  // The cell store (public field): raw ANSI cells, attribute bytes and the sort permutation.
+  TStringArray* Strings = nullptr;
+
+ protected:
+  // The whole-column check operations, skipping disabled rows when AffectEnabledRowsOnly is set;
+  // the view's overloads with that flag call them. They obey the column's mode as the public ones
+  // do: nothing in a column without check mode, only clearing in a radio column, inverting only in
+  // a box column.
+  void SetAllCheckmarksOfColIntern(int Column, bool Checked, bool AffectEnabledRowsOnly);
+  void InvertAllCheckmarksOfColIntern(int Column, bool AffectEnabledRowsOnly);
+
+ private:
+  void BeforeSortExchange(vcl::TObject* Sender, const std::string& s, std::string& s2);
+  // The string array's before-sort-exchange handler that relays to BeforeSortExchange; a type of
+  // its own, so that Sort can recognise it.
+  struct TSortRelay {
+    TRLData* Data;
+    void operator()(vcl::TObject* Sender, const std::string& s, std::string& s2) const {
+      Data->BeforeSortExchange(Sender, s, s2);
+    }
+  };
+  void BeforeHTMLExport(std::string& Text, int Col, int Row);
+  // The text CopyToClipBoard puts on the clipboard (UTF-8); Separator applies without UseTabs
+  // when FixedWidth is false.
+  std::string ClipboardText(int LeftCol, int TopRow, int RightCol, int BottomRow, bool AddHeader,
+                            bool FixedWidth, std::string_view Separator) const;
+
+  bool ValidCol(int ColNr) const { return ColNr >= 1 && ColNr <= FNrOfCols; }
+  bool ValidCell(int ACol, int ARow) const {
+    return ACol >= 0 && ACol <= FNrOfCols && ARow >= 1 && ARow <= FNrOfRows;
+  }
+  bool IsCheckCol(int ColNr) const {
+    return ValidCol(ColNr) && FColButMode[ColNr - 1] != cmNone;
+  }
+  void ConnectStrings(TStringArray* s);
+  void SetFeedback(int64_t cells);
+  std::string ComponentMessage(const std::string& problem) const;
+
+  std::string FComment;
+  std::vector<TNameStrType> FColName;
+  std::vector<TColFmtString> FColumnFormat;
+  std::string FCommonHeader;
+  std::vector<TCheckMode> FColButMode;
+  int FNrOfCols = 1;
+  int FNrOfRows = 0;
+  int FSortColumn = -1;
+  int FSortColumnSec = -1;
+  bool FSortOrder = true;
+  TBeforeSortExchgEvent FOnBefSortExc;
+  std::string FDataID;
+  bool FSortToggle = true;
+  TBeforeHTMLExportEvent FOnBefHTMLExport;
+  int FFeedbkNumCells = 1;
+  int FFeedbkStep = 1;
+  TOnPercentDoneEvent FOnPercentDone;
+};
+
+}  // namespace orv
