@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "numeric/orv_numio.h"
+#include "vcl/streaming.h"
 #include "vcl/sysutils.h"
 #include "vcl/winapi.h"
 
@@ -276,5 +277,45 @@ void TNumIO::AssignTo(vcl::TPersistent* Dest) {
   }
   vcl::TCustomEdit::AssignTo(Dest);
 }
+
+// ---- Published properties ---------------------------------------------------------------------------
+//
+// The range's initial values are those of a field that a program, or the form reader, creates: 0
+// and 0. A field placed in the designer starts at ±uc_MaxDouble, so its form file holds both ends.
+// Text is read before the settings it depends on may be; Loaded checks it at the end.
+
+static const vcl::TClassRegistration Registration([] {
+  using namespace vcl;
+  RegisterEnum<TInFormat>("TInFormat",
+                          {"itExp", "itFloat", "itFixPoint", "itInt", "itHex", "itOct", "itBin", "itDynamic"});
+  RegisterEnum<TDecPSep>("TDecPSep", {"sepSystem", "sepPoint", "sepComma", "sepEither"});
+  RegisterClass<TNumIO, TWinControl>("TNumIO")
+      .Default("Width", 121)
+      .Default("Height", 21)
+      .Default("TabStop", true)
+      .Default("BorderStyle", bsSingle)
+      .Default("Cursor", crIBeam)
+      .Unpublish("DoubleBuffered")
+      .Unpublish("StyleElements")
+      .Unpublish("OnContextPopup")
+      .Unpublish("OnMouseEnter")
+      .Unpublish("OnMouseLeave")
+      .Unpublish("OnMouseWheel")
+      .Unpublish("OnMouseWheelDown")
+      .Unpublish("OnMouseWheelUp")
+      .Unpublish("OnResize")
+      .Prop("InputFormat", &TNumIO::InputFormat, &TNumIO::SetInputFormat, itDynamic)
+      .Prop("FixPointDecPlaces", &TNumIO::FixPointDecPlaces, &TNumIO::SetFixPointDecPlaces, 2)
+      .Prop("RangeLow", &TNumIO::RangeLow, &TNumIO::SetRangeLow, 0.0)
+      .Prop("RangeHigh", &TNumIO::RangeHigh, &TNumIO::SetRangeHigh, 0.0)
+      .Prop("DecPlaceSep", &TNumIO::DecPlaceSep, &TNumIO::SetDecPlaceSep, sepSystem)
+      .Prop("Beep", &TNumIO::Beep, &TNumIO::SetBeep, false)
+      .Prop("AutoSelect", &TNumIO::AutoSelect, &TNumIO::SetAutoSelect, true)
+      .Prop("AutoSize", &TNumIO::AutoSize, &TNumIO::SetAutoSize, true)
+      .Prop("HideSelection", &TNumIO::HideSelection, &TNumIO::SetHideSelection, true)
+      .Prop("ReadOnly", &TNumIO::ReadOnly, &TNumIO::SetReadOnly, false)
+      .Prop("Text", &TNumIO::Text, &TNumIO::SetText, std::string())
+      .Event("OnChange", &TNumIO::OnChange, &TNumIO::SetOnChange);
+});
 
 }  // namespace orv
