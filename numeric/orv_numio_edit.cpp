@@ -187,6 +187,7 @@ bool TNumIO::CheckText(TCheckKind Kind) {
   int newCaret = caret;
 
   if (FInFormat == itFixPoint) {
+    // Accepted texts are ASCII, so byte offsets into FOldText are character positions.
     const std::string_view seps = Separators();
     const size_t point = text.find_first_of(seps);
     const size_t oldPoint = FOldText.find_first_of(seps);
@@ -206,7 +207,6 @@ bool TNumIO::CheckText(TCheckKind Kind) {
       rewritten = true;
     }
     if (refused) {
-      // Separators are single bytes, so byte offsets into FOldText are character positions.
       text = FOldText;
       rewritten = true;
     }
