@@ -8,7 +8,7 @@ object GalleryForm: TForm
   BorderStyle = bsSingle
   Caption = 'orv gallery'
   ClientWidth = 760
-  ClientHeight = 590
+  ClientHeight = 608
   Position = poScreenCenter
   OnCreate = GalleryCreate
 
@@ -421,11 +421,157 @@ object GalleryForm: TForm
   end
 
   // -------------------------------------------------------------------------------------------
+  // Numeric edit fields: one TNumIO per input format; a refused key puts the last text back
+  object NumIOGroup: TGroupBox
+    Left = 384
+    Top = 432
+    Width = 368
+    Height = 144
+    Caption = 'Numeric edit fields (TNumIO)'
+    object NumIOExpLabel: TLabel
+      Left = 12
+      Top = 28
+      Width = 64
+      Caption = 'itExp'
+      FocusControl = NumIOExp
+    end
+    object NumIOExp: TNumIO
+      Left = 80
+      Top = 24
+      Width = 100
+      InputFormat = itExp
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '1.5E3'
+    end
+    object NumIOFloatLabel: TLabel
+      Left = 12
+      Top = 56
+      Width = 64
+      Caption = 'itFloat'
+      FocusControl = NumIOFloat
+    end
+    object NumIOFloat: TNumIO
+      Left = 80
+      Top = 52
+      Width = 100
+      InputFormat = itFloat
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '3.14159'
+    end
+    object NumIOFixPointLabel: TLabel
+      Left = 12
+      Top = 84
+      Width = 64
+      Caption = 'itFixPoint'
+      FocusControl = NumIOFixPoint
+    end
+    object NumIOFixPoint: TNumIO
+      Left = 80
+      Top = 80
+      Width = 100
+      InputFormat = itFixPoint
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '12.50'
+    end
+    object NumIOIntLabel: TLabel
+      Left = 12
+      Top = 112
+      Width = 64
+      Caption = 'itInt'
+      FocusControl = NumIOInt
+    end
+    object NumIOInt: TNumIO
+      Left = 80
+      Top = 108
+      Width = 100
+      InputFormat = itInt
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '-42'
+    end
+    object NumIOHexLabel: TLabel
+      Left = 192
+      Top = 28
+      Width = 64
+      Caption = 'itHex'
+      FocusControl = NumIOHex
+    end
+    object NumIOHex: TNumIO
+      Left = 260
+      Top = 24
+      Width = 100
+      InputFormat = itHex
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = 'FF'
+    end
+    object NumIOOctLabel: TLabel
+      Left = 192
+      Top = 56
+      Width = 64
+      Caption = 'itOct'
+      FocusControl = NumIOOct
+    end
+    object NumIOOct: TNumIO
+      Left = 260
+      Top = 52
+      Width = 100
+      InputFormat = itOct
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '777'
+    end
+    object NumIOBinLabel: TLabel
+      Left = 192
+      Top = 84
+      Width = 64
+      Caption = 'itBin'
+      FocusControl = NumIOBin
+    end
+    object NumIOBin: TNumIO
+      Left = 260
+      Top = 80
+      Width = 100
+      InputFormat = itBin
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '1011'
+    end
+    object NumIODynamicLabel: TLabel
+      Left = 192
+      Top = 112
+      Width = 64
+      Caption = 'itDynamic'
+      FocusControl = NumIODynamic
+    end
+    object NumIODynamic: TNumIO
+      Left = 260
+      Top = 108
+      Width = 100
+      InputFormat = itDynamic
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '$1F'
+    end
+  end
+
+  // -------------------------------------------------------------------------------------------
   // Common controls: a tree view with a popup menu (right click), date-time pickers and the
   // colour dialog
   object CommonGroup: TGroupBox
-    Left = 384
-    Top = 432
+    Left = 8
+    Top = 584
     Width = 368
     Height = 126
     Caption = 'Tree, date picker, menu and colour dialog'
