@@ -2,13 +2,14 @@
 // Assign. Painting is in orv_replist_view_paint.cpp.
 //
 // Sections: paint suspension; construction; layout and header heights; properties; data
-// interface; row operations; Assign and the change relay.
+// interface; row operations; Assign and the change relay; published properties.
 #include "replist/orv_replist_view.h"
 
 #include <algorithm>
 #include <new>
 #include <numeric>
 
+#include "vcl/streaming.h"
 #include "vcl/sysutils.h"
 
 namespace orv {
@@ -682,5 +683,88 @@ void TReportListView::AssignTo(TPersistent* Dest) {
   }
   TCustomDrawGrid::AssignTo(Dest);
 }
+
+// ---- Published properties -----------------------------------------------------------------------
+
+// The counts come first, so that the column and row settings after them find their columns. The
+// grid's own counts and fixed counts are not published: the view derives them.
+static const TClassRegistration Registration([] {
+  using V = TReportListView;
+  RegisterClass<V, TWinControl>("TReportListView")
+      .Default("Width", 320)
+      .Default("Height", 120)
+      .Default("TabStop", true)
+      .Default("BorderStyle", bsSingle)
+      .Default("DoubleBuffered", true)
+      .Prop("NrOfColumns", &V::NrOfColumns, &V::SetNrOfColumns, 5)
+      .Prop("NrOfRows", &V::NrOfRows, &V::SetNrOfRows, 4)
+      .Prop("DefaultColWidth", &V::DefaultColWidth, &V::SetDefaultColWidth, 64)
+      .Prop("DefaultRowHeight", &V::DefaultRowHeight, &V::SetDefaultRowHeight, 24)
+      .Prop("DefaultDrawing", &V::DefaultDrawing, &V::SetDefaultDrawing, false)
+      .Prop("Options", &V::Options, &V::SetOptions,
+            TGridOptions{goFixedVertLine, goFixedHorzLine, goColSizing, goRowSelect, goThumbTracking})
+      .Prop("ScrollBars", &V::ScrollBars, &V::SetScrollBars, ssBoth)
+      .Prop("AutoAdvance", &V::AutoAdvance, &V::SetAutoAdvance, false)
+      .Color("ColorHigh", &V::ColorHigh, &V::SetColorHigh, 0xCC9966)
+      .Color("ColorHighText", &V::ColorHighText, &V::SetColorHighText, clWhite)
+      .Color("ColorText", &V::ColorText, &V::SetColorText, 0x002000)
+      .Color("ColorBkgdNormal", &V::ColorBkgdNormal, &V::SetColorBkgdNormal, clWhite)
+      .Color("ColorBkgdShaded", &V::ColorBkgdShaded, &V::SetColorBkgdShaded, 0xF0EFE8)
+      .Color("ColorColumnHd", &V::ColorColumnHd, &V::SetColorColumnHd, clBtnFace)
+      .Color("ColorColumnHdText", &V::ColorColumnHdText, &V::SetColorColumnHdText, clBlack)
+      .Color("ColorCommonHd", &V::ColorCommonHd, &V::SetColorCommonHd, clBtnFace)
+      .Color("ColorCommonHdText", &V::ColorCommonHdText, &V::SetColorCommonHdText, clBlack)
+      .Color("ColorDisabledBkgd", &V::ColorDisabledBkgd, &V::SetColorDisabledBkgd, 0xF0F0F0)
+      .Color("ColorDisabledText", &V::ColorDisabledText, &V::SetColorDisabledText, clSilver)
+      .Color("ColorSelectedRow", &V::ColorSelectedRow, &V::SetColorSelectedRow, 0x94BAED)
+      .Color("ColorSelectedRowText", &V::ColorSelectedRowText, &V::SetColorSelectedRowText, clNavy)
+      .Color("ColorSelectedCol", &V::ColorSelectedCol, &V::SetColorSelectedCol, clBlack)
+      .Color("ColorSelectedColText", &V::ColorSelectedColText, &V::SetColorSelectedColText, clBlack)
+      .Color("ColorSelectedBoth", &V::ColorSelectedBoth, &V::SetColorSelectedBoth, clBlack)
+      .Color("ColorSelectedBothText", &V::ColorSelectedBothText, &V::SetColorSelectedBothText, clBlack)
+      .Color("FixedColor", &V::FixedColor, &V::SetFixedColor, clBtnFace)
+      .Stored(false)  // the same value as ColorColumnHd, written once under that name
+      .Color("ColorEmptyMsg", &V::ColorEmptyMsg, &V::SetColorEmptyMsg, clBlack)
+      .Prop("CommonHeader", &V::CommonHeader, &V::SetCommonHeader, std::string("ORV Report Listview"))
+      .Prop("CommonHeaderAlignment", &V::CommonHeaderAlignment, &V::SetCommonHeaderAlignment, taCenter)
+      .Prop("CommonHeaderVisible", &V::CommonHeaderVisible, &V::SetCommonHeaderVisible, false)
+      .Prop("ColumnHeadersVisible", &V::ColumnHeadersVisible, &V::SetColumnHeadersVisible, true)
+      .Prop("CommonHeaderHeight", &V::CommonHeaderHeight, &V::SetCommonHeaderHeight, 20)
+      .Prop("ColumnHeadersHeight", &V::ColumnHeadersHeight, &V::SetColumnHeadersHeight, 20)
+      .Prop("EmptyMessage", &V::EmptyMessage, &V::SetEmptyMessage, std::string())
+      .Prop("FixedFirstColumn", &V::FixedFirstColumn, &V::SetFixedFirstColumn, false)
+      .Prop("HighLightRow", &V::HighLightRow, &V::SetHighLightRow, 0)
+      .Prop("HighLightColumn", &V::HighLightColumn, &V::SetHighLightColumn, 0)
+      .Prop("HighLightBold", &V::HighLightBold, &V::SetHighLightBold, false)
+      .Color("InterRowIndicatorColor", &V::InterRowIndicatorColor, &V::SetInterRowIndicatorColor, clRed)
+      .Prop("InterRowIndicatorWidth", &V::InterRowIndicatorWidth, &V::SetInterRowIndicatorWidth, 3)
+      .Prop("RowColPattern", &V::RowColPattern, &V::SetRowColPattern, 1)
+      .Prop("RowSelectMode", &V::RowSelectMode, &V::SetRowSelectMode, 1)
+      .Prop("ShowEmptyCheckBoxes", &V::ShowEmptyCheckBoxes, &V::SetShowEmptyCheckBoxes, true)
+      .Prop("SortEnabled", &V::SortEnabled, &V::SetSortEnabled, true)
+      .Prop("UseCtrlForMultiSel", &V::UseCtrlForMultiSel, &V::SetUseCtrlForMultiSel, true)
+      .Prop("LeftCol", &V::LeftCol, &V::SetLeftCol, 1)
+      .Prop("TopRow", &V::TopRow, &V::SetTopRow, 1)
+      .Event("OnCheckedChange", &V::OnCheckedChange, &V::SetOnCheckedChange)
+      .Event("OnBeforeCheckedChange", &V::OnBeforeCheckedChange, &V::SetOnBeforeCheckedChange)
+      .Event("OnBeforeFilter", &V::OnBeforeFilter, &V::SetOnBeforeFilter)
+      .Event("OnRequestEditFormat", &V::OnRequestEditFormat, &V::SetOnRequestEditFormat)
+      .Event("OnBeforeRenderCell", &V::OnBeforeRenderCell, &V::SetOnBeforeRenderCell)
+      .Event("OnReadCell", &V::OnReadCell, &V::SetOnReadCell)
+      .Event("OnCursorKeyAction", &V::OnCursorKeyAction, &V::SetOnCursorKeyAction)
+      .Event("OnBeforeSortExchange", &V::OnBeforeSortExchange, &V::SetOnBeforeSortExchange)
+      .Event("OnBeforeHTMLExport", &V::OnBeforeHTMLExport, &V::SetOnBeforeHTMLExport)
+      .Event("OnPercentDone", &V::OnPercentDone, &V::SetOnPercentDone)
+      .Event("OnChange", &V::OnChange, &V::SetOnChange)
+      .Event("OnChangeSetup", &V::OnChangeSetup, &V::SetOnChangeSetup)
+      .Event("OnSelectedChange", &V::OnSelectedChange, &V::SetOnSelectedChange)
+      .Event("OnDrawCell", &V::OnDrawCell, &V::SetOnDrawCell)
+      .Event("OnGetEditMask", &V::OnGetEditMask, &V::SetOnGetEditMask)
+      .Event("OnGetEditText", &V::OnGetEditText, &V::SetOnGetEditText)
+      .Event("OnSetEditText", &V::OnSetEditText, &V::SetOnSetEditText)
+      .Event("OnRowMoved", &V::OnRowMoved, &V::SetOnRowMoved)
+      .Event("OnSelectCell", &V::OnSelectCell, &V::SetOnSelectCell)
+      .Event("OnTopLeftChanged", &V::OnTopLeftChanged, &V::SetOnTopLeftChanged);
+});
 
 }  // namespace orv

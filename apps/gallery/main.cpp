@@ -13,6 +13,7 @@
 
 #include "vcl/detail/backend.h"
 #include "vcl/detail/imagecodec.h"
+#include "replist/orv_replist_view.h"
 #include "vcl/forms.h"
 
 using namespace vcl;
@@ -114,12 +115,67 @@ class TMovingBar : public TGraphicControl {
   int FDir = 1;
 };
 
+// The report lists: a full table (check, radio and password columns, shading, a highlighted row,
+// a column sorted downward with its arrow, a two-line common header) and an empty one showing its
+// two-line message.
+void AddReportLists(TForm* Form, int Left, int Top) {
+  auto* full = new orv::TReportListView(Form);
+  full->SetName("ReportList");
+  full->SetParent(Form);
+  full->SetBounds(Left, Top, 456, 262);
+  full->SetSuppressPaint(true);
+  full->SetNrOfColumns(5);
+  full->SetNrOfRows(8);
+  full->SetCommonHeaderVisible(true);
+  full->SetCommonHeaderHeight(32);
+  full->SetCommonHeader("Parts inventory\nspring stock count");
+  const char* names[] = {"Done", "Pick", "Part", "Qty", "Code"};
+  const int widths[] = {60, 56, 140, 70, 106};
+  for (int c = 1; c <= 5; ++c) {
+    full->SetHeader(c, names[c - 1]);
+    full->SetColWidths(c, widths[c - 1]);
+  }
+  full->SetColumnCheckMode(1, orv::cmBox);
+  full->SetColumnCheckMode(2, orv::cmRadio);
+  full->SetColumnAlignment(4, taRightJustify);
+  full->SetColumnIsPwd(5, true);
+  const char* parts[] = {"Hex bolt M6",       "Washer 6.4",        "Spring pin",  "Ball bearing 608",
+                         "Threaded rod M8 x 1000 galvanised", "Cable tie 200", "Fuse 2 A slow", "Grommet"};
+  const int qty[] = {1200, 3400, 75, 16, 9, 500, 40, 260};
+  for (int r = 1; r <= 8; ++r) {
+    full->SetElem(1, r, r % 3 == 0 ? "no" : "yes");
+    full->SetElemChecked(1, r, r % 3 != 0);
+    full->SetElem(2, r, "");
+    full->SetElem(3, r, parts[r - 1]);
+    full->SetElem(4, r, std::to_string(qty[r - 1]));
+    full->SetElem(5, r, "k" + std::to_string(r * 7919));
+  }
+  full->SetElemChecked(2, 4, true);
+  full->FRLData->Sort(4, -1, false);
+  full->SetHighLightRow(3);
+  full->SetHighLightBold(true);
+  full->SetSuppressPaint(false);
+
+  auto* empty = new orv::TReportListView(Form);
+  empty->SetName("EmptyReportList");
+  empty->SetParent(Form);
+  empty->SetBounds(Left, Top + 268, 456, 98);
+  empty->SetNrOfColumns(3);
+  empty->SetHeader(1, "Date");
+  empty->SetHeader(2, "Event");
+  empty->SetHeader(3, "Note");
+  empty->SetColWidths(3, 200);
+  empty->SetNrOfRows(0);
+  empty->SetColorEmptyMsg(clGray);
+  empty->SetEmptyMessage("No events recorded|Add a row to begin the log");
+}
+
 class TGalleryForm : public TForm {
  public:
   explicit TGalleryForm(TComponent* Owner) : TForm(Owner) {
     SetCaption("orv gallery");
     SetBorderStyle(bsSingle);
-    SetClientSize(TSize(480, 280));
+    SetClientSize(TSize(960, 460));
     SetPosition(poScreenCenter);
 
     auto* header = new TColorPanel(this);
@@ -146,6 +202,8 @@ class TGalleryForm : public TForm {
     bar->SetBounds(24, 160, 432, 28);
     bar->SetAnchors({akLeft, akTop, akRight});
     bar->SetParent(this);
+
+    AddReportLists(this, 488, 56);
 
     auto* footer = new TColorPanel(this);
     footer->SetAlign(alBottom);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "test_reportlist.h"
+#include "vcl/streaming.h"
 
 namespace {
 
@@ -563,6 +564,44 @@ TEST_F(ViewTest, TopRowAndLeftColCountDataRowsAndColumns) {
   EXPECT_EQ(View->LeftCol(), 4);
   View->SetLeftCol(-1);
   EXPECT_EQ(View->LeftCol(), 1);
+}
+
+TEST_F(ViewTest, PublishedPropertiesStreamThroughTheirSetters) {
+  const TClassInfo* info = FindClassInfo("TReportListView");
+  ASSERT_NE(info, nullptr);
+  ASSERT_NE(info->FindProperty("NrOfColumns"), nullptr);
+  EXPECT_EQ(info->FindProperty("CommonHeaderHeight")->Initial, TPropValue(int64_t{20}));
+
+  // A new view writes none of its properties but the place it was given.
+  TReportListView* fresh = new TReportListView(Form.get());
+  fresh->SetName("Fresh");
+  fresh->SetParent(Form.get());
+  const std::string written = WriteFormText(fresh);
+  EXPECT_EQ(written.find("NrOfColumns"), std::string::npos) << written;
+  EXPECT_EQ(written.find("ColorHigh"), std::string::npos) << written;
+
+  TComponent* loaded = CreateFromFormText(
+      "object List: TReportListView\n"
+      "  FixedFirstColumn = True\n"
+      "  NrOfColumns = 3\n"
+      "  NrOfRows = 0\n"
+      "  CommonHeaderVisible = True\n"
+      "  ColumnHeadersHeight = 300\n"
+      "  EmptyMessage = 'No rows|yet'\n"
+      "  ColorHigh = clLime\n"
+      "end\n",
+      Form.get());
+  auto* view = dynamic_cast<TReportListView*>(loaded);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->NrOfColumns(), 3);
+  EXPECT_EQ(view->FixedCols(), 1);
+  EXPECT_EQ(view->RowCount(), 3);
+  EXPECT_EQ(view->ColumnHeadersHeight(), 127);
+  EXPECT_EQ(view->EmptyMessage(), "No rows|yet");
+  EXPECT_EQ(view->ColorHigh(), clLime);
+  const std::string again = WriteFormText(view);
+  for (const char* name : {"NrOfColumns = 3", "NrOfRows = 0", "ColumnHeadersHeight = 127", "ColorHigh = clLime"})
+    EXPECT_NE(again.find(name), std::string::npos) << name << "\n" << again;
 }
 
 }  // namespace
