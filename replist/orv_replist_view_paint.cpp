@@ -35,8 +35,9 @@ constexpr TColor FrameGrey = 0x808080;
 constexpr TColor FrameBlack = 0;
 constexpr int ItalicExtra = 2;
 
-// The integer nearest to v, halves to the even neighbour.
+// The integer nearest to v, halves to the even neighbour (0 for not-a-number).
 int RoundHalfEven(double v) {
+  if (std::isnan(v)) return 0;
   const double f = std::floor(v);
   const double diff = v - f;
   double r = f;
@@ -361,7 +362,7 @@ void TReportListView::DrawColumnHeader(int ACol, const TRect& Cell, const TRect&
   for (int i = 1; i <= static_cast<int>(lines.size()); ++i) {
     std::string line = AnsiToUtf8(lines[i - 1]);
     int width = c->TextWidth(line);
-    if (avail < width) {
+    if (width > 0 && avail < width) {
       const int len = static_cast<int>(lines[i - 1].size());
       const int k = std::clamp(RoundHalfEven(static_cast<double>(len) * avail / width - 3), 1, std::max(len, 1));
       line = AnsiToUtf8(std::string_view(lines[i - 1]).substr(0, k)) + "...";

@@ -394,4 +394,22 @@ TEST_F(PaintTest, NothingIsDrawnWhilePaintIsSuppressed) {
   EXPECT_TRUE(PixelIs(C(), p.X, p.Y, clYellow));
 }
 
+TEST_F(PaintTest, ColumnsNarrowerThanTheirMarginsStillPaint) {
+  // Empty and multi-line names, a sorted column of 3 pixels, a check column of none.
+  View->FRLData->Sort(2, -1, true);  // on empty cells: the order stays
+  View->SetHeader(2, "");
+  View->SetHeader(3, "two\nlines");
+  View->SetColumnCheckMode(4, cmBox);
+  View->SetElem(2, 1, "text in a sliver");
+  View->SetElem(4, 1, "boxed");
+  View->SetElemChecked(4, 1, true);
+  View->SetColWidths(2, 3);
+  View->SetColWidths(3, 5);
+  View->SetColWidths(4, 0);
+  ASSERT_EQ(View->LastSortColumn(), 2);
+  View->Repaint();
+  EXPECT_EQ(View->DataCellLook(1, 1).Text, "t...");
+  EXPECT_EQ(View->DataCellLook(3, 1).Text, "X...");
+}
+
 }  // namespace
