@@ -41,6 +41,15 @@
 //   draw in Font's styles, so a bold cell never leaks its style into the next.
 // - Texts handed to OnReadCell and OnBeforeRenderCell are UTF-8 like every other text of the
 //   view; the cells themselves stay ANSI short strings in FRLData->Strings.
+// - A bulk operation that fails midway puts SuppressPaint back without painting; SetNrOfColumns
+//   and Assign make their new column arrays (and Assign the new data) before they change
+//   anything, so a failure leaves the view as it was. Assign applies the view's own header heights
+//   to the copied layout.
+// - AsNumber trims blanks only: a tab or line break around a number makes it invalid.
+// - The in-place editor, mouse and key handling, the row and column selection accessors, the
+//   column check-mark operations, sorting, the exchange formats and the row editor are not part of
+//   this unit yet; SetRowSelectMode, TopRow, LeftCol and ColWidths are, since painting and the
+//   published properties need them.
 #pragma once
 
 #include <cstdint>

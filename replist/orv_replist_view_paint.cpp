@@ -255,10 +255,11 @@ void TReportListView::DrawDataCell(int ACol, int ARow, const TRect& Cell, TRect&
   const bool italic = look.FontStyles.Contains(fsItalic);
   auto drawText = [&](std::string_view ansi) {
     const std::string text = AnsiToUtf8(ansi);
-    const int width = c->TextWidth(text) + (italic ? ItalicExtra : 0);
     int x = TextRect.Left;
-    if (alignment == taRightJustify) x = TextRect.Right - width;
-    if (alignment == taCenter) x = (TextRect.Left + TextRect.Right) / 2 - width / 2;
+    if (alignment != taLeftJustify) {  // only the other alignments need the width
+      const int width = c->TextWidth(text) + (italic ? ItalicExtra : 0);
+      x = alignment == taRightJustify ? TextRect.Right - width : (TextRect.Left + TextRect.Right) / 2 - width / 2;
+    }
     c->TextRect(TextRect, x, TextRect.Top - 1, text);
   };
 
