@@ -1,216 +1,145 @@
-// orv-gallery: a small demo form built in code with a few controls that paint themselves.
+// orv-gallery: shows a form file, by default the gallery of every component (gallery.dfm, built
+// into the program), with its live behaviour wired here through handlers bound by name.
 //
-//   orv-gallery [--png OUT.png] [--seconds N] [--headless]
+//   orv-gallery [FORM.dfm] [--png OUT.png] [--seconds N] [--headless]
 //
 // With a display the form opens in a window (SDL) until it is closed, or for N seconds when given.
 // Without one, or with --headless, it runs N seconds (default 1) of virtual time and writes OUT.png
 // (default gallery.png). In a window, --png writes what the window shows when the time is up.
-#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "replist/orv_replist_view.h"
 #include "vcl/detail/backend.h"
 #include "vcl/detail/imagecodec.h"
-#include "replist/orv_replist_view.h"
+#include "vcl/extctrls.h"
 #include "vcl/forms.h"
+#include "vcl/grids.h"
+#include "vcl/stdctrls.h"
+#include "vcl/streaming.h"
+
+extern const char kGalleryDfm[];
 
 using namespace vcl;
 
 namespace {
 
-// A coloured panel with a centred caption and a sunken edge.
-class TColorPanel : public TCustomControl {
- public:
-  using TCustomControl::TCustomControl;
-
- protected:
-  void Paint() override {
-    TCanvas* c = Canvas();
-    TRect r = ClientRect();
-    c->Brush()->SetColor(Color());
-    c->FillRect(r);
-    c->Pen()->SetColor(clBtnShadow);
-    c->MoveTo(r.Left, r.Bottom - 1);
-    c->LineTo(r.Left, r.Top);
-    c->LineTo(r.Right - 1, r.Top);
-    c->Pen()->SetColor(clBtnHighlight);
-    c->LineTo(r.Right - 1, r.Bottom - 1);
-    c->LineTo(r.Left, r.Bottom - 1);
-    c->Brush()->SetStyle(bsClear);
-    c->Font()->SetStyle({fsBold});
-    c->TextRect(r, Caption(), {tfCenter, tfVerticalCenter, tfSingleLine});
-  }
-};
-
-// A box that counts its clicks and lights up under the pointer.
-class TClickBox : public TGraphicControl {
- public:
-  explicit TClickBox(TComponent* Owner) : TGraphicControl(Owner) {
-    SetOnMouseEnter([this](TObject*) { SetHot(true); });
-    SetOnMouseLeave([this](TObject*) { SetHot(false); });
-  }
-  int Clicks() const { return FClicks; }
-
- protected:
-  void Click() override {
-    ++FClicks;
-    Invalidate();
-    TGraphicControl::Click();
-  }
-  void Paint() override {
-    TCanvas* c = Canvas();
-    TRect r = ClientRect();
-    c->Pen()->SetColor(clNavy);
-    c->Brush()->SetColor(FHot ? TColor(0x00FFE8C8) : clWhite);
-    c->Rectangle(r);
-    c->Brush()->SetStyle(bsClear);
-    c->TextRect(r, "Clicks: " + std::to_string(FClicks), {tfCenter, tfVerticalCenter, tfSingleLine});
-  }
-
- private:
-  void SetHot(bool Value) {
-    if (Value == FHot) return;
-    FHot = Value;
-    Invalidate();
-  }
-  int FClicks = 0;
-  bool FHot = false;
-};
-
-// A bar that slides back and forth, moved by a timer on a hidden window of its own.
-class TMovingBar : public TGraphicControl {
- public:
-  explicit TMovingBar(TComponent* Owner) : TGraphicControl(Owner) {
-    FWnd = AllocateHWnd([this](TMessage& m) {
-      if (m.Msg == WM_TIMER) Step();
-    });
-    SetTimer(FWnd, 1, 30, nullptr);
-  }
-  ~TMovingBar() override { DeallocateHWnd(FWnd); }
-
- protected:
-  void Paint() override {
-    TCanvas* c = Canvas();
-    TRect r = ClientRect();
-    c->Brush()->SetColor(clWhite);
-    c->FillRect(r);
-    c->Brush()->SetColor(clGreen);
-    c->FillRect(TRect(FPos, 2, FPos + kBar, r.Bottom - 2));
-    c->Brush()->SetColor(clGray);
-    c->FrameRect(r);
-  }
-
- private:
-  static constexpr int kBar = 40;
-  void Step() {
-    FPos += FDir * 4;
-    if (FPos <= 2 || FPos + kBar >= Width() - 2) FDir = -FDir;
-    FPos = std::clamp(FPos, 2, std::max(Width() - 2 - kBar, 2));
-    Invalidate();
-  }
-  HWND FWnd;
-  int FPos = 2;
-  int FDir = 1;
-};
-
-// The report lists: a full table (check, radio and password columns, shading, a highlighted row,
-// a column sorted downward with its arrow, a two-line common header) and an empty one showing its
-// two-line message.
-void AddReportLists(TForm* Form, int Left, int Top) {
-  auto* full = new orv::TReportListView(Form);
-  full->SetName("ReportList");
-  full->SetParent(Form);
-  full->SetBounds(Left, Top, 456, 262);
-  full->SetSuppressPaint(true);
-  full->SetNrOfColumns(5);
-  full->SetNrOfRows(8);
-  full->SetCommonHeaderVisible(true);
-  full->SetCommonHeaderHeight(32);
-  full->SetCommonHeader("Parts inventory\nspring stock count");
-  const char* names[] = {"Done", "Pick", "Part", "Qty", "Code"};
-  const int widths[] = {60, 56, 140, 70, 106};
-  for (int c = 1; c <= 5; ++c) {
-    full->SetHeader(c, names[c - 1]);
-    full->SetColWidths(c, widths[c - 1]);
-  }
-  full->SetColumnCheckMode(1, orv::cmBox);
-  full->SetColumnCheckMode(2, orv::cmRadio);
-  full->SetColumnAlignment(4, taRightJustify);
-  full->SetColumnIsPwd(5, true);
-  const char* parts[] = {"Hex bolt M6",       "Washer 6.4",        "Spring pin",  "Ball bearing 608",
-                         "Threaded rod M8 x 1000 galvanised", "Cable tie 200", "Fuse 2 A slow", "Grommet"};
-  const int qty[] = {1200, 3400, 75, 16, 9, 500, 40, 260};
-  for (int r = 1; r <= 8; ++r) {
-    full->SetElem(1, r, r % 3 == 0 ? "no" : "yes");
-    full->SetElemChecked(1, r, r % 3 != 0);
-    full->SetElem(2, r, "");
-    full->SetElem(3, r, parts[r - 1]);
-    full->SetElem(4, r, std::to_string(qty[r - 1]));
-    full->SetElem(5, r, "k" + std::to_string(r * 7919));
-  }
-  full->SetElemChecked(2, 4, true);
-  full->FRLData->Sort(4, -1, false);
-  full->SetHighLightRow(3);
-  full->SetHighLightBold(true);
-  full->SetSuppressPaint(false);
-
-  auto* empty = new orv::TReportListView(Form);
-  empty->SetName("EmptyReportList");
-  empty->SetParent(Form);
-  empty->SetBounds(Left, Top + 268, 456, 98);
-  empty->SetNrOfColumns(3);
-  empty->SetHeader(1, "Date");
-  empty->SetHeader(2, "Event");
-  empty->SetHeader(3, "Note");
-  empty->SetColWidths(3, 200);
-  empty->SetNrOfRows(0);
-  empty->SetColorEmptyMsg(clGray);
-  empty->SetEmptyMessage("No events recorded|Add a row to begin the log");
+template <class T>
+T* Find(TComponent* Form, const char* Name) {
+  return dynamic_cast<T*>(Form->FindComponent(Name));
 }
 
-class TGalleryForm : public TForm {
- public:
-  explicit TGalleryForm(TComponent* Owner) : TForm(Owner) {
-    SetCaption("orv gallery");
-    SetBorderStyle(bsSingle);
-    SetClientSize(TSize(960, 460));
-    SetPosition(poScreenCenter);
+// The gallery's live parts. Each family adds its handlers here; a form file that names none of
+// them still loads, since only the handlers it names must exist.
+struct Gallery {
+  TCustomForm* Form = nullptr;
+  int64_t StartMs = 0;
+  int Clicks = 0;
 
-    auto* header = new TColorPanel(this);
-    header->SetAlign(alTop);
-    header->SetHeight(48);
-    header->SetColor(TColor(0x00C08040));
-    header->SetCaption("Platform controls painted by their own Paint");
-    header->Font()->SetColor(clWhite);
-    header->Font()->SetSize(11);
-    header->SetParent(this);
+  // The report list's columns and cells: check, radio, right-aligned and password columns, sorted
+  // downward by quantity (the form file holds the rest); the empty list's column names.
+  void FillReportLists() {
+    if (auto* list = Find<orv::TReportListView>(Form, "ReportList")) {
+      list->SetSuppressPaint(true);
+      static const char* const names[] = {"Done", "Pick", "Part", "Qty", "Code"};
+      static const int widths[] = {50, 38, 118, 56, 72};
+      for (int c = 1; c <= 5; ++c) {
+        list->SetHeader(c, names[c - 1]);
+        list->SetColWidths(c, widths[c - 1]);
+      }
+      list->SetColumnCheckMode(1, orv::cmBox);
+      list->SetColumnCheckMode(2, orv::cmRadio);
+      list->SetColumnAlignment(4, taRightJustify);
+      list->SetColumnIsPwd(5, true);
+      static const char* const parts[] = {"Hex bolt M6",   "Washer 6.4",    "Spring pin",    "Ball bearing 608",
+                                          "Threaded rod M8 x 1000 galvanised", "Cable tie 200", "Fuse 2 A slow",
+                                          "Grommet"};
+      static const int qty[] = {1200, 3400, 75, 16, 9, 500, 40, 260};
+      for (int r = 1; r <= list->NrOfRows() && r <= 8; ++r) {
+        list->SetElem(1, r, r % 3 == 0 ? "no" : "yes");
+        list->SetElemChecked(1, r, r % 3 != 0);
+        list->SetElemChecked(2, r, false);
+        list->SetElem(3, r, parts[r - 1]);
+        list->SetElem(4, r, std::to_string(qty[r - 1]));
+        list->SetElem(5, r, "k" + std::to_string(r * 7919));
+      }
+      list->SetElemChecked(2, 4, true);  // checking a radio cell clears the others of its column
+      list->FRLData->Sort(4, -1, false);
+      list->SetSuppressPaint(false);
+    }
+    if (auto* empty = Find<orv::TReportListView>(Form, "EmptyReportList")) {
+      static const char* const names[] = {"Date", "Event", "Note"};
+      for (int c = 1; c <= 3; ++c) empty->SetHeader(c, names[c - 1]);
+      empty->SetColWidths(3, 180);
+    }
+  }
 
-    auto* box = new TClickBox(this);
-    box->SetBounds(24, 72, 160, 64);
-    box->SetCursor(crHandPoint);
-    box->SetParent(this);
+  // Fills what a form file cannot hold: the string grid's cells, the report lists' columns and cells.
+  void Create(TObject*) {
+    FillReportLists();
+    if (auto* grid = Find<TStringGrid>(Form, "PlanetGrid")) {
+      static const char* const rows[][4] = {
+          {"Planet", "Radius (km)", "Moons", "Year (days)"}, {"Mercury", "2,440", "0", "88"},
+          {"Venus", "6,052", "0", "225"},                    {"Earth", "6,371", "1", "365"},
+          {"Mars", "3,390", "2", "687"},                     {"Jupiter", "69,911", "95", "4,333"},
+          {"Saturn", "58,232", "146", "10,759"},             {"Uranus", "25,362", "28", "30,687"},
+          {"Neptune", "24,622", "16", "60,190"}};
+      for (int r = 0; r < grid->RowCount() && r < 9; ++r)
+        for (int c = 0; c < grid->ColCount() && c < 4; ++c) grid->SetCells(c, r, rows[r][c]);
+    }
+  }
 
-    auto* panel = new TColorPanel(this);
-    panel->SetBounds(208, 72, 248, 64);
-    panel->SetColor(TColor(0x0080C0FF));
-    panel->SetCaption("A coloured panel");
-    panel->SetParent(this);
+  void Tick(TObject*) {
+    const int64_t ms = Application->Now() - StartMs;
+    if (auto* clock = Find<TPanel>(Form, "ClockPanel")) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%02d:%02d.%d", static_cast<int>(ms / 60000), static_cast<int>(ms / 1000 % 60),
+                    static_cast<int>(ms / 100 % 10));
+      clock->SetCaption(text);
+    }
+  }
 
-    auto* bar = new TMovingBar(this);
-    bar->SetBounds(24, 160, 432, 28);
-    bar->SetAnchors({akLeft, akTop, akRight});
-    bar->SetParent(this);
+  void Count(TObject*) {
+    ++Clicks;
+    if (auto* label = Find<TLabel>(Form, "CountLabel"))
+      label->SetCaption("Clicked " + std::to_string(Clicks) + (Clicks == 1 ? " time" : " times"));
+  }
 
-    AddReportLists(this, 488, 56);
+  void Status(const std::string& Text) {
+    if (auto* status = Find<TPanel>(Form, "StatusLine")) status->SetCaption(Text);
+  }
 
-    auto* footer = new TColorPanel(this);
-    footer->SetAlign(alBottom);
-    footer->SetHeight(32);
-    footer->SetColor(clBtnFace);
-    footer->SetCaption("Click the box; the bar runs on a timer");
-    footer->SetParent(this);
+  // Colour swatches across the hue circle, lighter in the second row.
+  void DrawSwatch(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState) {
+    auto* grid = static_cast<TDrawGrid*>(Sender);
+    const double hue = ACol * 360.0 / grid->ColCount();
+    auto channel = [&](double offset) {
+      double x = std::fmod(hue / 60.0 + offset, 6.0);
+      double v = x < 1 ? x : x < 3 ? 1 : x < 4 ? 4 - x : 0;
+      if (ARow == 1) v = 0.55 + 0.45 * v;
+      return static_cast<uint32_t>(std::lround(v * 255));
+    };
+    TColor c = channel(2) | channel(0) << 8 | channel(4) << 16;
+    TCanvas* canvas = grid->Canvas();
+    canvas->Brush()->SetColor(c);
+    canvas->FillRect(Rect);
+  }
+
+  TEventHandlers Handlers() {
+    TEventHandlers h;
+    h.Add<TNotifyEvent>("GalleryCreate", [this](TObject* s) { Create(s); })
+        .Add<TNotifyEvent>("GalleryTick", [this](TObject* s) { Tick(s); })
+        .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
+        .Add<TNotifyEvent>("OkClick", [this](TObject*) { Status("OK pressed."); })
+        .Add<TNotifyEvent>("CancelClick", [this](TObject*) { Status("Cancel pressed."); })
+        .Add<TDrawCellEvent>("SwatchDrawCell", [this](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
+          DrawSwatch(s, c, r, rect, st);
+        });
+    return h;
   }
 };
 
@@ -233,10 +162,28 @@ bool WritePng(const std::string& Path, const std::vector<uint32_t>& Pixels, int 
   return static_cast<bool>(out);
 }
 
+// Reads the file into the application's main form. A file whose root is not a form (a panel, a
+// single control) is shown on a plain form sized to it.
+void LoadForm(TForm* Form, const std::string& Text, const TEventHandlers& Handlers) {
+  TFormObject tree = ParseFormText(Text);
+  const TClassInfo* cls = FindClassInfo(tree.ClassName);
+  if (cls != nullptr && cls->InheritsFrom(FindClassInfo("TForm"))) {
+    ReadFormText(Form, Text, Handlers);
+    return;
+  }
+  TComponent* root = CreateFromFormText(Text, Form, Handlers);
+  Form->SetCaption(root->Name().empty() ? tree.ClassName : root->Name());
+  if (auto* control = dynamic_cast<TControl*>(root)) {
+    control->SetParent(Form);
+    Form->SetClientWidth(control->Left() + control->Width() + 8);
+    Form->SetClientHeight(control->Top() + control->Height() + 8);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string png;
+  std::string file, png;
   double seconds = -1;
   bool headless = false;
   for (int i = 1; i < argc; ++i) {
@@ -247,10 +194,24 @@ int main(int argc, char** argv) {
       seconds = std::atof(argv[++i]);
     } else if (a == "--headless") {
       headless = true;
+    } else if (!a.empty() && a[0] != '-' && file.empty()) {
+      file = a;
     } else {
-      std::fprintf(stderr, "usage: orv-gallery [--png OUT.png] [--seconds N] [--headless]\n");
+      std::fprintf(stderr, "usage: orv-gallery [FORM.dfm] [--png OUT.png] [--seconds N] [--headless]\n");
       return 2;
     }
+  }
+
+  std::string text = kGalleryDfm;
+  if (!file.empty()) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "orv-gallery: cannot open %s\n", file.c_str());
+      return 1;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
   }
 
   if (headless) {
@@ -258,13 +219,27 @@ int main(int argc, char** argv) {
   } else {
     Application->Initialize();
   }
-  TGalleryForm* form = nullptr;
-  Application->CreateForm(form);
+  const bool virtualTime = Application->BackendName() == "headless";
+  if (virtualTime) Application->UseVirtualClock(true);
 
-  if (Application->BackendName() == "headless") {
-    Application->UseVirtualClock(true);
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  Gallery gallery;
+  gallery.Form = form;
+  gallery.StartMs = Application->Now();
+  try {
+    // Another program's form file names handlers this program does not have: they stay unbound.
+    LoadForm(form, text, gallery.Handlers().SetIgnoreUnknown(!file.empty()));
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "orv-gallery: %s: %s\n", file.empty() ? "gallery.dfm" : file.c_str(), e.Message().c_str());
+    return 1;
+  }
+  form->DoCreate();
+
+  if (virtualTime) {
     form->Show();
     Application->AdvanceTime(static_cast<int>((seconds < 0 ? 1.0 : seconds) * 1000));
+    Application->ProcessMessages();
     if (png.empty()) png = "gallery.png";
     form->SaveToPNGFile(png);
     std::printf("wrote %s (%dx%d, headless)\n", png.c_str(), form->ClientWidth(), form->ClientHeight());

@@ -432,6 +432,8 @@ class Parser {
         NewLine();
       else if (c == ' ' || c == '\t' || c == '\f' || c == '\v')
         ++FPos;
+      else if (c == '/' && Peek(1) == '/')
+        while (!AtEnd() && Peek() != '\n' && Peek() != '\r') ++FPos;
       else
         break;
     }
@@ -860,6 +862,7 @@ bool ConvertValue(const TPropInfo& p, const TFormValue& v, const TEventHandlers&
     case pkEvent: {
       if (v.Kind != K::vkIdent) return Error = KindText(p.Kind), false;
       const std::any* h = Handlers.Find(v.Str);
+      if (h == nullptr && Handlers.IgnoreUnknown()) return Out = std::string(), true;
       if (h == nullptr) return Error = "Handler '" + v.Str + "' not found", false;
       if (std::type_index(h->type()) != p.ValueType) return Error = "Handler '" + v.Str + "' does not fit this event", false;
       return Out = v.Str, true;
@@ -1017,6 +1020,7 @@ class Reader {
       const TPropInfo* p = pp.Path.back();
       if (target == nullptr) continue;
       if (p->Kind == pkEvent) {
+        if (std::get<std::string>(pp.Value).empty()) continue;  // an unknown handler, ignored
         if (!p->Bind(target, FHandlers, std::get<std::string>(pp.Value)))
           throw EFormReadError(pp.Line, pp.Where, "Handler does not fit this event");
       } else if (p->Kind == pkComponent) {

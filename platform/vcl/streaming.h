@@ -493,8 +493,16 @@ class TEventHandlers {
   // The handler's std::function in a std::any, or null.
   const std::any* Find(std::string_view Name) const;
   bool Empty() const { return FItems.empty(); }
+  // With it, a name that is not here leaves its event unassigned rather than failing the read (a
+  // viewer showing another program's forms).
+  bool IgnoreUnknown() const { return FIgnoreUnknown; }
+  TEventHandlers& SetIgnoreUnknown(bool Value) {
+    FIgnoreUnknown = Value;
+    return *this;
+  }
 
  private:
+  bool FIgnoreUnknown = false;
   struct TItem {
     std::string Name;
     std::any Handler;
@@ -543,7 +551,7 @@ TClassBuilder<T>& TClassBuilder<T>::Event(std::string Name, G Getter, S Setter) 
 //       'one'
 //       'two')
 //     Glyph.Data = {424D3600...}     binary data in hex
-//     OnClick = ButtonClick
+//     OnClick = ButtonClick          // a comment runs to the end of its line
 //     object Button1: TButton
 //     end
 //   end

@@ -543,3 +543,25 @@ TEST_F(FormFileTest, EventsAreBoundByNameAndWrittenBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormFileTest, AViewerMayLeaveUnknownHandlersUnbound) {
+  TForm form(nullptr);
+  int clicks = 0;
+  TEventHandlers handlers;
+  handlers.Add<TNotifyEvent>("Known", [&](TObject*) { ++clicks; }).SetIgnoreUnknown(true);
+  ReadFormText(&form,
+               "object F: TForm\n  object A: TButton\n    OnClick = Unknown\n  end\n"
+               "  object B: TButton\n    OnClick = Known\n  end\nend",
+               handlers);
+  EXPECT_FALSE(static_cast<TButton*>(form.FindComponent("A"))->OnClick());
+  static_cast<TButton*>(form.FindComponent("B"))->OnClick()(nullptr);
+  EXPECT_EQ(clicks, 1);
+  // A handler of the wrong type is still an error.
+  handlers.Add<TKeyEvent>("Key", [](TObject*, WORD&, TShiftState) {});
+  TForm other(nullptr);
+  EXPECT_THROW(ReadFormText(&other, "object F: TForm\n  OnShow = Key\nend", handlers), EReadError);
+}
+
+}  // namespace

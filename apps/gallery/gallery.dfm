@@ -1,0 +1,378 @@
+// The gallery: every component of the library on one form, grouped by family.
+//
+// Each family is one group box below. A new family adds its own block (a TGroupBox with the
+// components inside, placed in the next free slot of the grid: columns at Left = 8 and Left = 384,
+// rows every 8 pixels below the one above), and its live behaviour as handlers in main.cpp, bound
+// here by name (OnTimer = GalleryTick ...).
+object GalleryForm: TForm
+  BorderStyle = bsSingle
+  Caption = 'orv gallery'
+  ClientWidth = 760
+  ClientHeight = 754
+  Position = poScreenCenter
+  OnCreate = GalleryCreate
+
+  // -------------------------------------------------------------------------------------------
+  // The heading and the status line
+  object Heading: TPanel
+    Height = 48
+    Align = alTop
+    BevelOuter = bvNone
+    Color = $00703818
+    ParentFont = False
+    Font.Color = clWhite
+    Font.Height = -19
+    Font.Style = [fsBold]
+    Alignment = taLeftJustify
+    BorderWidth = 10
+    Caption = 'orv gallery'
+    object HeadingNote: TLabel
+      Left = 136
+      Top = 20
+      Width = 600
+      Height = 16
+      AutoSize = False
+      Transparent = True
+      ParentFont = False
+      Font.Color = $00F0D8C0
+      Font.Height = -13
+      Font.Style = []
+      Caption = 'Visual components on a VCL-like platform, read from a form file'
+    end
+  end
+  object StatusLine: TPanel
+    Height = 24
+    Align = alBottom
+    BevelOuter = bvLowered
+    Alignment = taLeftJustify
+    BorderWidth = 2
+    Caption = 'Click, type and tab around: every control here is live.'
+  end
+
+  // The clock that drives every live part of the gallery (handlers in main.cpp).
+  object GalleryTimer: TTimer
+    Interval = 100
+    OnTimer = GalleryTick
+  end
+
+  // -------------------------------------------------------------------------------------------
+  // Standard controls: edits, a combo box, a memo and push buttons
+  object StandardGroup: TGroupBox
+    Left = 8
+    Top = 56
+    Width = 368
+    Height = 214
+    Caption = 'Standard controls'
+    object NameLabel: TLabel
+      Left = 12
+      Top = 26
+      Width = 60
+      Caption = '&Name:'
+      FocusControl = NameEdit
+    end
+    object NameEdit: TEdit
+      Left = 84
+      Top = 22
+      Width = 272
+      Text = 'Ada Lovelace'
+    end
+    object PasswordLabel: TLabel
+      Left = 12
+      Top = 54
+      Width = 60
+      Caption = '&Password:'
+      FocusControl = PasswordEdit
+    end
+    object PasswordEdit: TEdit
+      Left = 84
+      Top = 50
+      Width = 272
+      PasswordChar = #8226
+      Text = 'analytical engine'
+    end
+    object ColourLabel: TLabel
+      Left = 12
+      Top = 82
+      Width = 60
+      Caption = '&Colour:'
+      FocusControl = ColourCombo
+    end
+    object ColourCombo: TComboBox
+      Left = 84
+      Top = 78
+      Width = 130
+      Style = csDropDownList
+      Items.Strings = (
+        'Red'
+        'Green'
+        'Blue'
+        'Amber')
+      ItemIndex = 2
+    end
+    object SizeCombo: TComboBox
+      Left = 226
+      Top = 78
+      Width = 130
+      Items.Strings = (
+        'Small'
+        'Medium'
+        'Large')
+      Text = 'Medium'
+    end
+    object NotesLabel: TLabel
+      Left = 12
+      Top = 110
+      Width = 60
+      Caption = 'N&otes:'
+      FocusControl = NotesMemo
+    end
+    object NotesMemo: TMemo
+      Left = 84
+      Top = 106
+      Width = 272
+      Height = 64
+      ScrollBars = ssVertical
+      Lines.Strings = (
+        'The engine weaves algebraic patterns'
+        'just as the Jacquard loom weaves flowers'
+        'and leaves.')
+    end
+    object OkButton: TButton
+      Left = 200
+      Top = 178
+      Caption = 'OK'
+      Default = True
+      OnClick = OkClick
+    end
+    object CancelButton: TButton
+      Left = 281
+      Top = 178
+      Caption = 'Cancel'
+      Cancel = True
+      OnClick = CancelClick
+    end
+  end
+
+  // -------------------------------------------------------------------------------------------
+  // Grids: a string grid (filled by the program) and a draw grid that paints colour swatches
+  object GridGroup: TGroupBox
+    Left = 384
+    Top = 56
+    Width = 368
+    Height = 214
+    Caption = 'Grids'
+    object PlanetGrid: TStringGrid
+      Left = 12
+      Top = 22
+      Width = 344
+      Height = 118
+      ColCount = 4
+      RowCount = 9
+      DefaultColWidth = 80
+      DefaultRowHeight = 18
+      Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goRowSelect]
+      ScrollBars = ssVertical
+    end
+    object SwatchGrid: TDrawGrid
+      Left = 12
+      Top = 148
+      Width = 344
+      Height = 56
+      ColCount = 8
+      RowCount = 2
+      FixedCols = 0
+      FixedRows = 0
+      DefaultColWidth = 42
+      DefaultRowHeight = 26
+      ScrollBars = ssNone
+      Options = [goVertLine, goHorzLine]
+      OnDrawCell = SwatchDrawCell
+    end
+  end
+
+  // -------------------------------------------------------------------------------------------
+  // Buttons: speed buttons that stay down, alone and in groups, and a counting push button
+  object ButtonGroup: TGroupBox
+    Left = 8
+    Top = 278
+    Width = 368
+    Height = 146
+    Caption = 'Buttons'
+    object BoldButton: TSpeedButton
+      Left = 12
+      Top = 24
+      Width = 28
+      GroupIndex = 1
+      AllowAllUp = True
+      Down = True
+      Caption = 'B'
+      ParentFont = False
+      Font.Style = [fsBold]
+    end
+    object ItalicButton: TSpeedButton
+      Left = 40
+      Top = 24
+      Width = 28
+      GroupIndex = 2
+      AllowAllUp = True
+      Caption = 'I'
+      ParentFont = False
+      Font.Style = [fsItalic]
+    end
+    object UnderlineButton: TSpeedButton
+      Left = 68
+      Top = 24
+      Width = 28
+      GroupIndex = 3
+      AllowAllUp = True
+      Down = True
+      Caption = 'U'
+      ParentFont = False
+      Font.Style = [fsUnderline]
+    end
+    object LeftButton: TSpeedButton
+      Left = 112
+      Top = 24
+      Width = 56
+      GroupIndex = 4
+      Down = True
+      Caption = 'Left'
+    end
+    object CentreButton: TSpeedButton
+      Left = 168
+      Top = 24
+      Width = 56
+      GroupIndex = 4
+      Caption = 'Centre'
+    end
+    object RightButton: TSpeedButton
+      Left = 224
+      Top = 24
+      Width = 56
+      GroupIndex = 4
+      Caption = 'Right'
+    end
+    object FlatButton: TSpeedButton
+      Left = 296
+      Top = 24
+      Width = 60
+      Flat = True
+      Caption = 'Flat'
+    end
+    object CountButton: TButton
+      Left = 12
+      Top = 64
+      Width = 110
+      Caption = 'Click me'
+      OnClick = CountClick
+    end
+    object CountLabel: TLabel
+      Left = 134
+      Top = 69
+      Width = 220
+      Caption = 'Not clicked yet'
+    end
+    object DisabledButton: TButton
+      Left = 12
+      Top = 100
+      Width = 110
+      Caption = 'Disabled'
+      Enabled = False
+    end
+    object DisabledNote: TLabel
+      Left = 134
+      Top = 105
+      Width = 220
+      Caption = 'Disabled controls draw engraved text'
+      Enabled = False
+    end
+  end
+
+  // -------------------------------------------------------------------------------------------
+  // Panels and timers: the bevel styles, and a clock that a TTimer moves
+  object PanelGroup: TGroupBox
+    Left = 384
+    Top = 278
+    Width = 368
+    Height = 146
+    Caption = 'Panels and timers'
+    object RaisedPanel: TPanel
+      Left = 12
+      Top = 24
+      Width = 108
+      Height = 44
+      Caption = 'Raised'
+    end
+    object LoweredPanel: TPanel
+      Left = 130
+      Top = 24
+      Width = 108
+      Height = 44
+      BevelOuter = bvLowered
+      Caption = 'Lowered'
+    end
+    object FramedPanel: TPanel
+      Left = 248
+      Top = 24
+      Width = 108
+      Height = 44
+      BevelInner = bvLowered
+      BorderWidth = 2
+      Caption = 'Framed'
+    end
+    object ClockPanel: TPanel
+      Left = 12
+      Top = 80
+      Width = 344
+      Height = 54
+      BevelOuter = bvLowered
+      Color = $00202020
+      ParentFont = False
+      Font.Color = $0040E0FF
+      Font.Height = -24
+      Font.Name = 'Courier New'
+      Font.Style = [fsBold]
+      Caption = '00:00.0'
+    end
+  end
+  // -------------------------------------------------------------------------------------------
+  // Report list: a table with check, radio and password columns, shading, a bold highlighted row,
+  // a column sorted downward with its arrow and a two-line common header (columns and cells are
+  // filled in main.cpp); and an empty list showing its two-line message
+  object ReportGroup: TGroupBox
+    Left = 8
+    Top = 432
+    Width = 368
+    Height = 290
+    Caption = 'Report list'
+    object ReportList: TReportListView
+      Left = 12
+      Top = 22
+      Width = 344
+      Height = 258
+      NrOfRows = 8
+      CommonHeader = 'Parts inventory'#10'spring stock count'
+      CommonHeaderVisible = True
+      CommonHeaderHeight = 32
+      HighLightRow = 3
+      HighLightBold = True
+    end
+  end
+  object EmptyReportGroup: TGroupBox
+    Left = 384
+    Top = 432
+    Width = 368
+    Height = 290
+    Caption = 'Empty report list'
+    object EmptyReportList: TReportListView
+      Left = 12
+      Top = 22
+      Width = 344
+      Height = 258
+      NrOfColumns = 3
+      NrOfRows = 0
+      ColorEmptyMsg = clGray
+      EmptyMessage = 'No events recorded|Add a row to begin the log'
+    end
+  end
+end
