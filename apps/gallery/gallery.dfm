@@ -8,7 +8,7 @@ object GalleryForm: TForm
   BorderStyle = bsSingle
   Caption = 'orv gallery'
   ClientWidth = 760
-  ClientHeight = 608
+  ClientHeight = 906
   Position = poScreenCenter
   OnCreate = GalleryCreate
 
@@ -638,5 +638,45 @@ object GalleryForm: TForm
   end
   object ColourDialog: TColorDialog
     Color = clTeal
+  end
+  // -------------------------------------------------------------------------------------------
+  // Report list: a table with check, radio and password columns, shading, a bold highlighted row,
+  // a column sorted downward with its arrow and a two-line common header (columns and cells are
+  // filled in main.cpp); and an empty list showing its two-line message
+  object ReportGroup: TGroupBox
+    Left = 384
+    Top = 584
+    Width = 368
+    Height = 290
+    Caption = 'Report list'
+    object ReportList: TReportListView
+      Left = 12
+      Top = 22
+      Width = 344
+      Height = 258
+      NrOfRows = 8
+      CommonHeader = 'Parts inventory'#10'spring stock count'
+      CommonHeaderVisible = True
+      CommonHeaderHeight = 32
+      HighLightRow = 3
+      HighLightBold = True
+    end
+  end
+  object EmptyReportGroup: TGroupBox
+    Left = 8
+    Top = 718
+    Width = 368
+    Height = 156
+    Caption = 'Empty report list'
+    object EmptyReportList: TReportListView
+      Left = 12
+      Top = 22
+      Width = 344
+      Height = 124
+      NrOfColumns = 3
+      NrOfRows = 0
+      ColorEmptyMsg = clGray
+      EmptyMessage = 'No events recorded|Add a row to begin the log'
+    end
   end
 end

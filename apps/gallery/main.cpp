@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "replist/orv_replist_view.h"
 #include "vcl/comctrls.h"
 #include "vcl/detail/backend.h"
 #include "vcl/detail/imagecodec.h"
@@ -42,9 +43,48 @@ struct Gallery {
   int64_t StartMs = 0;
   int Clicks = 0;
 
-  // Fills what a form file cannot hold: the string grid's cells and the tree's first level (each
-  // family's members arrive when it is first expanded).
+  // The report list's columns and cells: check, radio, right-aligned and password columns, sorted
+  // downward by quantity (the form file holds the rest); the empty list's column names.
+  void FillReportLists() {
+    if (auto* list = Find<orv::TReportListView>(Form, "ReportList")) {
+      list->SetSuppressPaint(true);
+      static const char* const names[] = {"Done", "Pick", "Part", "Qty", "Code"};
+      static const int widths[] = {50, 38, 118, 56, 72};
+      for (int c = 1; c <= 5; ++c) {
+        list->SetHeader(c, names[c - 1]);
+        list->SetColWidths(c, widths[c - 1]);
+      }
+      list->SetColumnCheckMode(1, orv::cmBox);
+      list->SetColumnCheckMode(2, orv::cmRadio);
+      list->SetColumnAlignment(4, taRightJustify);
+      list->SetColumnIsPwd(5, true);
+      static const char* const parts[] = {"Hex bolt M6",   "Washer 6.4",    "Spring pin",    "Ball bearing 608",
+                                          "Threaded rod M8 x 1000 galvanised", "Cable tie 200", "Fuse 2 A slow",
+                                          "Grommet"};
+      static const int qty[] = {1200, 3400, 75, 16, 9, 500, 40, 260};
+      for (int r = 1; r <= list->NrOfRows() && r <= 8; ++r) {
+        list->SetElem(1, r, r % 3 == 0 ? "no" : "yes");
+        list->SetElemChecked(1, r, r % 3 != 0);
+        list->SetElemChecked(2, r, false);
+        list->SetElem(3, r, parts[r - 1]);
+        list->SetElem(4, r, std::to_string(qty[r - 1]));
+        list->SetElem(5, r, "k" + std::to_string(r * 7919));
+      }
+      list->SetElemChecked(2, 4, true);  // checking a radio cell clears the others of its column
+      list->FRLData->Sort(4, -1, false);
+      list->SetSuppressPaint(false);
+    }
+    if (auto* empty = Find<orv::TReportListView>(Form, "EmptyReportList")) {
+      static const char* const names[] = {"Date", "Event", "Note"};
+      for (int c = 1; c <= 3; ++c) empty->SetHeader(c, names[c - 1]);
+      empty->SetColWidths(3, 180);
+    }
+  }
+
+  // Fills what a form file cannot hold: the string grid's cells, the report lists' columns and
+  // cells, and the tree's first level (each family's members arrive when it is first expanded).
   void Create(TObject*) {
+    FillReportLists();
     if (auto* tree = Find<TTreeView>(Form, "FamilyTree")) {
       for (const char* family : {"Numeric entry", "Report list", "Indicators", "Buttons and selectors",
                                  "Calendar and folders", "Labels and images"}) {
