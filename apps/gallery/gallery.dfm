@@ -335,12 +335,96 @@ object GalleryForm: TForm
       Caption = '00:00.0'
     end
   end
+
+  // -------------------------------------------------------------------------------------------
+  // Numeric labels: display types, frame styles, a transparent one over a coloured backdrop and a
+  // disabled one
+  object NumLabGroup: TGroupBox
+    Left = 8
+    Top = 432
+    Width = 368
+    Height = 126
+    Caption = 'Numeric labels'
+    object NumLabFixP: TNumLab
+      Left = 12
+      Top = 22
+      Width = 170
+      LeftText = 'Uin'
+      RightText = 'mV'
+      Value = 3.14159
+    end
+    object NumLabEng: TNumLab
+      Left = 186
+      Top = 22
+      Width = 170
+      LeftText = 'R'
+      RightText = 'Ohm'
+      DisplayType = dtEEng
+      FrameStyle = frmRidge
+      Value = 47000
+    end
+    object NumLabAngle: TNumLab
+      Left = 12
+      Top = 54
+      Width = 170
+      LeftText = 'Lat'
+      DisplayType = dtDegMinSec
+      FrameStyle = frmGroove
+      Precision = 1
+      Value = 48.20825
+    end
+    object NumLabHex: TNumLab
+      Left = 186
+      Top = 54
+      Width = 170
+      LeftText = 'Reg'
+      RightText = 'hex'
+      DisplayType = dtHex
+      FrameStyle = frmSingle
+      Alignment = taRightJustify
+      ColorLabBakG = clWhite
+      ColorLabText = clNavy
+      Value = 48879
+    end
+    object NumLabBackdrop: TPanel
+      Left = 12
+      Top = 86
+      Width = 170
+      Height = 30
+      BevelOuter = bvNone
+      Color = $00C0E0FF
+      Caption = ''
+      object NumLabTransparent: TNumLab
+        Left = 0
+        Top = 1
+        Width = 170
+        LeftText = 'Gain'
+        RightText = 'dB'
+        FrameStyle = frmRaised
+        Transparent = True
+        ForcePlusSign = True
+        Comma = True
+        Precision = 1
+        Value = 6.02
+      end
+    end
+    object NumLabDisabled: TNumLab
+      Left = 186
+      Top = 87
+      Width = 170
+      LeftText = 'Date'
+      LabelWidth = 90
+      DisplayType = dtDateTime
+      Enabled = False
+      Value = 45638
+    end
+  end
   // -------------------------------------------------------------------------------------------
   // Report list: a table with check, radio and password columns, shading, a bold highlighted row,
   // a column sorted downward with its arrow and a two-line common header (columns and cells are
   // filled in main.cpp); and an empty list showing its two-line message
   object ReportGroup: TGroupBox
-    Left = 8
+    Left = 384
     Top = 432
     Width = 368
     Height = 290
@@ -359,16 +443,16 @@ object GalleryForm: TForm
     end
   end
   object EmptyReportGroup: TGroupBox
-    Left = 384
-    Top = 432
+    Left = 8
+    Top = 566
     Width = 368
-    Height = 290
+    Height = 156
     Caption = 'Empty report list'
     object EmptyReportList: TReportListView
       Left = 12
       Top = 22
       Width = 344
-      Height = 258
+      Height = 124
       NrOfColumns = 3
       NrOfRows = 0
       ColorEmptyMsg = clGray
