@@ -580,8 +580,13 @@ void TReportListView::RepListPercDone(int Percent) {
   if (FOnPercentDone) FOnPercentDone(this, Percent);
 }
 
+// The string array passes raw ANSI cells; the handler sees UTF-8, as the container's does.
 void TReportListView::BeforeSortExchange(const std::string& s, std::string& s2) {
-  if (FOnBefSortExc) FOnBefSortExc(this, s, s2);
+  if (!FOnBefSortExc) return;
+  const std::string text = AnsiToUtf8(s);
+  std::string key = AnsiToUtf8(s2);
+  FOnBefSortExc(this, text, key);
+  s2 = ToShortString(key);
 }
 
 void TReportListView::BeforeHTMLExport(std::string& Text, int Col, int Row) {

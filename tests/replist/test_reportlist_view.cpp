@@ -459,8 +459,10 @@ TEST_F(ViewTest, TheContainerNotificationsReachTheViewsEvents) {
     percents.push_back(Percent);
   });
   int exchanges = 0;
-  View->SetOnBeforeSortExchange([&](TObject* Sender, const std::string&, std::string&) {
+  View->SetOnBeforeSortExchange([&](TObject* Sender, const std::string& s, std::string& s2) {
     EXPECT_EQ(Sender, View);
+    EXPECT_EQ(s, s2);
+    if (s == "\xc3\xa9") s2 = "0";  // UTF-8 in, and the key goes back to the store's code page
     ++exchanges;
   });
   View->Paints = 0;
@@ -468,8 +470,10 @@ TEST_F(ViewTest, TheContainerNotificationsReachTheViewsEvents) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(View->Paints, 1);
   View->SetElem(1, 2, "a");
+  View->SetElem(1, 3, "\xc3\xa9");
   View->FRLData->Sort(1, -1, true);
   EXPECT_EQ(exchanges, 4);
+  EXPECT_EQ(View->Elem(1, 2), "\xc3\xa9");  // sorted by its key "0", after the empty row
   ASSERT_FALSE(percents.empty());
   EXPECT_EQ(percents.back(), 100);
 }
