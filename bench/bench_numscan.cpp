@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "numeric/orv_numio.h"
+#include "numeric/orv_numio_text.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // std::stable_sort of the same keys, the tab-separated clipboard text of everything against memcpy
 // of the same bytes, and the memory each cell costs.
 #include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstring>
@@ -10,8 +12,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <time.h>
-#include <unistd.h>
 #include <vector>
 
 #include "replist/orv_replist.h"
@@ -25,13 +25,18 @@ constexpr int kCols = 10;
 // Column 1: integers 0..99999 (about ten rows per value); column 2: words of mixed case; column
 // 3: numbers with two decimals; the others short texts, some with a letter outside ASCII.
 std::string CellText(std::mt19937& rng, int col) {
-  static const char* words[] = {"alpha", "Bravo", "charlie", "Delta", "echo", "Foxtrot", "golf",
-                                "Hotel", "india", "Juliett", "kilo", "Lima", "mike", "M\xC3\xBCnchen"};
+  static const char* words[] = {"alpha",   "Bravo", "charlie", "Delta",         "echo",
+                                "Foxtrot", "golf",  "Hotel",   "india",         "Juliett",
+                                "kilo",    "Lima",  "mike",    "M\xC3\xBCnchen"};
   switch (col) {
-    case 1: return std::to_string(rng() % 100000);
-    case 2: return std::string(words[rng() % 14]) + words[rng() % 14];
-    case 3: return std::to_string(rng() % 100000) + "." + std::to_string(10 + rng() % 90);
-    default: return std::string(words[rng() % 14]).substr(0, 1 + rng() % 5) + std::to_string(rng() % 1000);
+    case 1:
+      return std::to_string(rng() % 100000);
+    case 2:
+      return std::string(words[rng() % 14]) + words[rng() % 14];
+    case 3:
+      return std::to_string(rng() % 100000) + "." + std::to_string(10 + rng() % 90);
+    default:
+      return std::string(words[rng() % 14]).substr(0, 1 + rng() % 5) + std::to_string(rng() % 1000);
   }
 }
 
@@ -126,7 +131,10 @@ void BM_SortTwoColumnsAndUnSort(benchmark::State& state) {
   state.counters["sort_ratio"] = sort / base;
   state.counters["unsort_ratio"] = unsort / base;
 }
-BENCHMARK(BM_SortTwoColumnsAndUnSort)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_SortTwoColumnsAndUnSort)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // The clipboard text of the whole table, tab-separated, against memcpy of the same bytes: once
 // field by field (the same pieces, into one buffer) and once as one block.
@@ -162,7 +170,8 @@ void BM_CopyToClipBoardTabs(benchmark::State& state) {
     blockCopy += t3 - t2;
     state.SetIterationTime(t1 - t0);
   }
-  const double mb = static_cast<double>(text.size()) * static_cast<double>(state.iterations()) / 1e6;
+  const double mb =
+      static_cast<double>(text.size()) * static_cast<double>(state.iterations()) / 1e6;
   state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
   state.counters["copy_MB_per_s"] = mb / ours;
   state.counters["memcpy_fields_MB_per_s"] = mb / pieceCopy;

@@ -5,6 +5,7 @@
 
 #include "foundation/orv_core_detail.h"
 #include "vcl/graphics.h"
+#include "vcl/streaming.h"
 
 namespace orv {
 
@@ -125,6 +126,16 @@ int CompareShortStrings(std::string_view a, std::string_view b, bool IgnoreCase)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
   return detail::CompareFolded(a, b);
+}
+
+void RegisterFoundationEnums() {
+  vcl::RegisterEnum<TColorScheme>("TColorScheme", {"colsFixed", "colsSystem"});
+  vcl::RegisterEnum<TFrameStyle>("TFrameStyle",
+                                 {"frmNone", "frmSingle", "frmSunken", "frmRaised", "frmRidge", "frmGroove"});
+  vcl::RegisterEnum<TDecPSep>("TDecPSep", {"sepSystem", "sepPoint", "sepComma", "sepEither"});
+  vcl::RegisterEnum<TBkgFill>("TBkgFill", {"fillNatural", "fillStretch", "fillTile"});
+  vcl::RegisterEnum<TOrientation>("TOrientation", {"oriVertical", "oriHorizontal"});
+  vcl::RegisterEnum<TDirection>("TDirection", {"growUpward", "growDownward", "growLeftward", "growRightward"});
 }
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 // Base services shared by every component: enumerations, constants, exceptions, colour and name
-// tables, string and file helpers, the short-string array TStringArray and the bit field TBitFld.
+// tables, frames and marks, string and file helpers, the short-string array TStringArray and the
+// bit field TBitFld.
 #pragma once
 
 #include <cstddef>
@@ -13,12 +14,17 @@
 #include "vcl/classes.h"
 #include "vcl/sysutils.h"
 
+namespace vcl {
+class TCanvas;
+}
+
 namespace orv {
 
 // Index
-//   1. enumerations and constants      4. string helpers
-//   2. exceptions, arrays, events      5. TStringArray
-//   3. colour and name tables          6. TBitFld
+//   1. enumerations and constants      5. TStringArray
+//   2. exceptions, arrays, events      6. TBitFld
+//   3. colour and name tables          7. frames, marks and outlines
+//   4. string helpers
 
 // ---- 1. Enumerations and constants --------------------------------------------------------------
 
@@ -50,6 +56,12 @@ inline constexpr double uc_MaxDouble = std::numeric_limits<double>::max();
 // The start value of minimum searches: above every finite value a component compares with it.
 inline constexpr double uc_MaxReal = 1.7e308;
 inline constexpr double uc_ln10 = 2.30258509299404568402;
+
+// Registers the enumerations above that components publish (TColorScheme, TFrameStyle, TDecPSep,
+// TBkgFill, TOrientation, TDirection) with the form-file registry. A component's registration
+// calls it first, so a program that reads such a component from a form file has them; calling it
+// again does no harm.
+void RegisterFoundationEnums();
 
 // ---- 2. Exceptions, arrays and events -----------------------------------------------------------
 
@@ -302,5 +314,61 @@ class TBitFld : public vcl::TObject {
   std::vector<uint64_t> FWords;
   int FSize = 0;
 };
+
+// ---- 7. Frames, marks and outlines -------------------------------------------------------------
+// Coordinates are inclusive here: Right and Bottom are the last column and row drawn.
+
+// Draws a framed box on Left..Right x Top..Bottom. First the whole box is drawn as one Rectangle
+// with the canvas's pen and brush: the brush fills it and, with frmNone, the pen's outline is the
+// only edge there is. Then the style's lines go over the edge, one ring of pixels for frmSingle,
+// frmSunken and frmRaised, two rings for frmRidge and frmGroove:
+//
+//   style        outer ring: top-left / bottom-right     inner ring: top-left / bottom-right
+//   frmSingle    Border / Border
+//   frmSunken    Shadow / Lightest
+//   frmRaised    Lightest / Shadow
+//   frmRidge     Light / DkShadow                          Shadow / Lightest
+//   frmGroove    Shadow / Lightest                         Lightest / Shadow
+//
+// A ring's top-left part is its top row without the right end and its left column without the
+// bottom end; the bottom-right part is the rest, so the top-right and bottom-left corners take the
+// bottom-right colour. Unstyled callers pass clWhite, clSilver, clGray, clBlack and 0; under a
+// style cl3DLight, clBtnHighlight, clBtnShadow, cl3DDkShadow and the style's border colour. A box
+// with Right < Left or Bottom < Top draws nothing. Pen and brush are left as they were.
+void DrawFrame(vcl::TCanvas* Canvas, TFrameStyle Style, int Left, int Top, int Right, int Bottom,
+               uint32_t Lightest, uint32_t Light, uint32_t Shadow, uint32_t DkShadow,
+               uint32_t Border);
+
+// The number of marks DrawMarkOnCanvas knows: 0 to NumMarks - 1.
+inline constexpr int NumMarks = 52;
+
+// Draws mark Mark centred on (X, Y) in the canvas's pen (its colour, width and mode): each row of
+// the mark is drawn as lines of the pen, each pixel once, so filled marks are filled in the pen's
+// colour and pmXor drawing twice removes a mark. A mark reaches as far left of X as right of it
+// and as far above Y as below it:
+//    0     a dot (one pixel)                    26 27  large circle 9x9, hollow and filled
+//    1  2  square 7x7, hollow and filled        28     square with a diagonal cross
+//    3  4  circle 7x7, hollow and filled        29     square with an upright cross
+//    5  6  triangle pointing up, hollow, filled 30     circle with an upright cross
+//    7  8  triangle pointing down               31     circle with a diagonal cross
+//    9 10  triangle pointing left               32     diamond with an upright cross
+//   11 12  triangle pointing right              33     square with a centre dot
+//   13 14  diamond 7x7, hollow and filled       34     circle with a centre dot
+//   15     upright cross (+) 7x7                35 36  upright and diagonal cross 9x9
+//   16     diagonal cross (x) 7x7               37     star of both crosses 9x9
+//   17     star of both crosses 7x7             38 39  upright and diagonal cross, 3 thick
+//   18     horizontal bar 7 long                40 41  horizontal bar 7x3, vertical bar 3x7
+//   19     vertical bar 7 long                  42 43  hourglass, bow tie 7x7
+//   20 21  small square 5x5, hollow and filled  44 45  five-pointed star 9x9, hollow and filled
+//   22 23  small circle 5x5, hollow and filled  46 47  hexagon 9x7, hollow and filled
+//   24 25  large square 9x9, hollow and filled  48 49  large diamond 9x9, hollow and filled
+//                                               50     arrow pointing up 9x9
+//                                               51     two rings, 9x9 and 5x5
+// A Mark outside 0..51 draws nothing. Pen, brush and pen position are left as they were.
+void DrawMarkOnCanvas(vcl::TCanvas* Canvas, int Mark, int X, int Y);
+
+// The 1-pixel outline of Left..Right x Top..Bottom in the canvas's pen; the inside is untouched.
+// The corners are put in order when given the wrong way round. The pen position is kept.
+void DrawRectangle(vcl::TCanvas* Canvas, int Left, int Top, int Right, int Bottom);
 
 }  // namespace orv

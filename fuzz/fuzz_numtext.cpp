@@ -1,5 +1,6 @@
 // Fuzz target for the numeric text rules: checkers and readers agree, readers stay inside the text,
-// read values are finite and within ±uc_MaxDouble, and the writers' texts read back.
+// read values are finite and within ±uc_MaxDouble, the writers' texts read back, and the fields'
+// whole-text check (ConvertNumString) agrees with the checker and reads what the field writes.
 //
 // Input: byte 0 chooses AllowExp (bit 0) and the separator mode (bits 1-2), byte 1 the start
 // position (its value - 3), byte 2 the decimals and width of the writers; the rest is the text.
@@ -11,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/orv_numio.h"
+#include "numeric/orv_numio_text.h"
 
 using namespace orv;
 
@@ -150,6 +151,79 @@ void BaseRules(std::string_view text, int start, int base, bool (*check)(std::st
   }
 }
 
+// The exponent digits of a decimal text, saturated; 0 without an exponent.
+long ExponentDigits(std::string_view text) {
+  const size_t e = text.find_first_of("eE");
+  if (e == std::string_view::npos) return 0;
+  long v = 0;
+  for (size_t k = e + 1; k < text.size(); ++k)
+    if (text[k] >= '0' && text[k] <= '9') v = std::min(v * 10 + (text[k] - '0'), 100000L);
+  return v;
+}
+
+// What a field reads from the text it shows: its first comma as a point, in point mode.
+bool FieldRead(std::string text, TInFormat format, double& value) {
+  const size_t comma = text.find(',');
+  if (comma != std::string::npos) text[comma] = '.';
+  if (!text.empty() && text.back() == '.') text += '0';
+  return ConvertNumString(text, format, sepPoint, value);
+}
+
+void ConvertRules(std::string_view text, TDecPSep sep, int form) {
+  static constexpr TInFormat kFormats[] = {itExp, itFloat, itFixPoint, itInt, itHex, itOct, itBin, itDynamic};
+  const size_t first = text.find_first_not_of(' ');
+  const std::string_view rest = first == std::string_view::npos ? std::string_view() : text.substr(first);
+  for (const TInFormat format : kFormats) {
+    double v = -1;
+    const bool ok = ConvertNumString(text, format, sep, v);
+    if (text.empty()) {
+      Require(!ok && v == -1, "an empty text converted", text);
+      continue;
+    }
+    if (!ok) continue;
+    Require(std::isfinite(v) && std::fabs(v) <= uc_MaxDouble, "converted value out of range", text);
+    // A field showing this text reads the same value from it.
+    double shown = -1;
+    Require(FieldRead(std::string(text), format, shown) && shown == v, "the field reads its text differently", text);
+
+    TInFormat f = format;
+    if (f == itDynamic && !rest.empty())
+      f = rest[0] == '$' ? itHex : rest[0] == '%' ? itBin : rest[0] == '&' ? itOct : itExp;
+    if (f == itHex || f == itOct || f == itBin) {
+      Require(v >= 0 && v <= 4294967295.0 && v == std::floor(v), "base value not an unsigned 32-bit number", text);
+    } else if (f == itInt) {
+      Require(v >= INT32_MIN && v <= INT32_MAX && v == std::floor(v), "itInt value not a 32-bit integer", text);
+    } else {
+      // A converted decimal text is one that the checker accepts, except for a start that is still
+      // being typed (nothing but a sign, perhaps with an exponent letter and sign after it) and
+      // exponent digits past the limit, which the reader reads without using.
+      const bool exp = f == itExp;
+      std::string_view number = rest;
+      if (exp) {
+        const size_t e = number.find_first_of("eE");
+        if (e != std::string_view::npos && (e + 1 == number.size() || (e + 2 == number.size() &&
+                                                                       (number[e + 1] == '+' || number[e + 1] == '-'))))
+          number = number.substr(0, e);
+      }
+      const bool typingStart = number.empty() || number == "+" || number == "-";
+      Require(typingStart || CheckFloatText(rest, exp, sep) || (exp && ExponentDigits(rest) > 4200),
+              "ConvertNumString took a text CheckFloatText refuses", text);
+    }
+  }
+
+  // The texts a field writes for a value, read back in their own format.
+  int pos = 1;
+  const double d = static_cast<double>(ScanFloatText(text, true, sepPoint, pos));
+  const std::string written[] = {FormatFixed(d, form % 9), FormatScientific(d, 12), IntToHexText(d, 8),
+                                 IntToOctText(d, 8), IntToBinText(d, 8)};
+  const TInFormat formats[] = {itFloat, itExp, itHex, itOct, itBin};
+  for (size_t k = 0; k < 5; ++k) {
+    if (written[k][0] == '*') continue;
+    double back = 0;
+    Require(ConvertNumString(written[k], formats[k], sepPoint, back), "a written text is refused", written[k]);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -168,5 +242,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BaseRules(text, start, 16, CheckHexText, ScanHexText, IntToHexText, 8);
   BaseRules(text, start, 8, CheckOctText, ScanOctText, IntToOctText, 11);
   BaseRules(text, start, 2, CheckBinText, ScanBinText, IntToBinText, 32);
+  ConvertRules(text, sep, form);
   return 0;
 }

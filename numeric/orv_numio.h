@@ -1,94 +1,101 @@
-// Numeric input: the text rules for checking, reading and writing numbers that the fields share.
+// Numeric input: TNumIO, a numeric field on the platform's edit control, and the numeric text rules
+// that the numeric fields share (orv_numio_text.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "foundation/orv_core.h"
+#include "numeric/orv_numio_text.h"
+#include "vcl/stdctrls.h"
 
 namespace orv {
 
-// Index
-//   1. numeric text rules: TInFormat, checkers, scanners and formatters
-
-// ---- 1. Numeric text rules -----------------------------------------------------------------------
+// A numeric input field on the single-line edit. The user edits the text freely; after every change
+// the field checks the whole text against its input format and range and, when the check fails,
+// puts back the last accepted text (caret one position left, a beep when Beep is set). The program
+// reads and writes the number through Value. Nothing here raises an exception.
 //
-// Texts are byte strings; positions are 1-based as in the fields that call these routines. The
-// separator mode says which characters separate the decimals: "." for sepPoint, "," for sepComma,
-// either for sepEither. The callers resolve sepSystem themselves; passed here it means "," when
-// vcl::FormatSettings.DecimalSeparator is "," and "." otherwise. No routine else depends on the
-// format settings or the C locale: numbers are always written with ".".
+// The check of one change (Change):
+//
+//   text                                         result
+//   set by the field itself (SetEditText)        not checked
+//   itFixPoint, no separator, an earlier text    the earlier text, caret before its separator
+//   itFixPoint, a second separator               the earlier text, caret after its separator
+//   itFixPoint, more decimals than the setting   cut after the last decimal allowed, then checked
+//   whole text read (ConvertNumString), value    accepted; itFixPoint writes it again with exactly
+//     within RangeLow..RangeHigh or 0            FixPointDecPlaces decimals; OnChange
+//   anything else                                refused: the last accepted text, caret one left
+//
+// The separator of itFixPoint is that of DecPlaceSep: "." (sepPoint), "," (sepComma, or sepSystem
+// when the runtime's separator is ","), the first of either (sepEither). Texts that the field writes
+// itself (Value, the itFixPoint rewrite) use "," in comma mode, "." otherwise, so the user can edit
+// them. A field without an earlier text (new, or just emptied by a change of format or range) takes
+// an itFixPoint number typed without separator ("5" becomes "5.00").
+//
+// While the field is designed or loaded from a form file the text is not checked; Loaded checks what
+// was loaded once every property is in place.
+class TNumIO : public vcl::TCustomEdit {
+ public:
+  explicit TNumIO(vcl::TComponent* AOwner);
+  ~TNumIO() override;
 
-// The input formats of the numeric fields, in ordinal order.
-enum TInFormat {
-  itExp,        // decimal number with optional exponent
-  itFloat,      // decimal number without exponent
-  itFixPoint,   // decimal number with a fixed count of decimals
-  itInt,        // signed decimal integer
-  itHex,        // hexadecimal digits
-  itOct,        // octal digits
-  itBin,        // binary digits
-  itDynamic     // "$" hexadecimal, "%" binary, "&" octal, anything else as itExp
+  TInFormat InputFormat() const { return FInFormat; }
+  void SetInputFormat(TInFormat Value);
+  // Decimals of itFixPoint, 1 to 8 (clamped); the text is not checked again.
+  int FixPointDecPlaces() const { return FFixPDecPl; }
+  void SetFixPointDecPlaces(int Value);
+  // The accepted range. A low end at or above the high end becomes the high end and the old high
+  // end the low end (and the other way round). A NaN is ignored.
+  double RangeLow() const { return FMinimum; }
+  void SetRangeLow(double Value);
+  double RangeHigh() const { return FMaximum; }
+  void SetRangeHigh(double Value);
+  TDecPSep DecPlaceSep() const { return FDecPSep; }
+  void SetDecPlaceSep(TDecPSep Value);
+  bool Beep() const { return FBeep; }
+  void SetBeep(bool Value) { FBeep = Value; }
+
+  // The text read as a number (a "," read as "."), 0 when it cannot be read.
+  double Value() const;
+  // Writes Value in the input format, unchecked: itFloat 8 decimals, itFixPoint FixPointDecPlaces
+  // decimals, itInt none (clamped to 32 bits); itHex, itOct, itBin the low bits as eight digits; itExp and itDynamic
+  // scientific in 12 characters (an exponent of three digits widens it by one). An infinity is
+  // written as ±uc_MaxDouble; a NaN leaves the text alone. A written text that the field can read
+  // becomes the text a refused change returns to.
+  void SetValue(double Value);
+
+  // Sets the text without checking it.
+  void SetEditText(const std::string& Text);
+  // The check and conversion of Text in this field's format and separator mode (the free routine).
+  bool ConvertNumString(std::string_view Text, double& Value) const;
+
+  void Assign(vcl::TPersistent* Source) override;
+
+ protected:
+  void AssignTo(vcl::TPersistent* Dest) override;
+  void Change() override;
+  void Loaded() override;
+
+ private:
+  enum TCheckKind { ckUser, ckQuiet };
+  // Checks the current text (the table above); true when it was accepted. ckQuiet neither beeps
+  // nor moves the caret.
+  bool CheckText(TCheckKind Kind);
+  // Clears the last accepted text and runs Change: the current text has to pass again.
+  void Recheck();
+  // The separator characters of itFixPoint and the one the field writes.
+  std::string_view Separators() const;
+  char WrittenSeparator() const;
+  std::string WithSeparator(std::string Text) const;
+
+  TInFormat FInFormat = itDynamic;
+  int FFixPDecPl = 2;
+  std::string FOldText;
+  bool FInternalChg = false;
+  bool FBeep = false;
+  double FMinimum = 0;
+  double FMaximum = 0;
+  TDecPSep FDecPSep = sepSystem;
 };
-
-// True when Text begins with a decimal number (optional leading blanks and sign, digits with one
-// separator, and with AllowExp an exponent "E[sign]digits" of at most 4200); whatever follows the
-// character that ends the number does not matter ("12abc" is valid). An empty text is not.
-bool CheckFloatText(std::string_view Text, bool AllowExp, TDecPSep SepMode);
-
-// Reads the decimal number that starts at Text[Pos] by the rules of CheckFloatText and leaves Pos
-// on the character that ended it (Length + 1 when the whole text was read). A text the rules reject
-// reads 0. The value is the Double nearest to the digits read, clamped to ±uc_MaxDouble (so
-// "1E4200" reads uc_MaxDouble); a trailing exponent letter or exponent sign without digits is
-// ignored ("1e" reads 1, "2.5E-" 2.5). A Pos below 1 starts at 1; a Pos past the end reads nothing
-// and stays.
-long double ScanFloatText(std::string_view Text, bool AllowExp, TDecPSep SepMode, int& Pos);
-
-// Sign, digits, separator, digits, each part optional, nothing else: no blanks, no exponent. A lone
-// sign, a lone separator and a number that ends in the separator are valid; an empty text is not.
-bool CheckPlainDecimal(std::string_view Text, TDecPSep SepMode);
-
-// An optional "+" or "-" followed by digits; a single character must be a digit.
-bool CheckIntText(std::string_view Text);
-
-// Reads a signed decimal integer from Text[Pos]: blanks are skipped while Pos is before the last
-// character, then an optional sign and the digits. Pos stays on the first character not read. A
-// digit that would take the value outside the 32-bit range is not read either, so Pos stays on it
-// and the value read so far is returned (a caller that needs the whole text read sees the
-// difference).
-int ScanIntText(std::string_view Text, int& Pos);
-
-// Not empty, and every character a digit of the base (hexadecimal digits in either case).
-bool CheckHexText(std::string_view Text);
-bool CheckOctText(std::string_view Text);
-bool CheckBinText(std::string_view Text);
-
-// Read digits of the base from Text[Pos] (either case) after skipping blanks while Pos is before the
-// last character; ScanHexText first skips a "$" at position 1. The digits form an unsigned 32-bit
-// number (up to eight hexadecimal, eleven octal or thirty-two binary digits, leading zeros free);
-// a digit that would carry it beyond 32 bits is not read. The result is that number's bit pattern
-// as a signed integer, so "FFFFFFFF" gives -1. Pos stays on the first character not read.
-int ScanHexText(std::string_view Text, int& Pos);
-int ScanOctText(std::string_view Text, int& Pos);
-int ScanBinText(std::string_view Text, int& Pos);
-
-// Fixed notation with exactly Decimals digits after a "." (none and no point for 0 or less), the
-// exact binary value rounded with halves to even, "-" before a negative number whose written digits
-// are not all zero, no padding. Infinities and NaN are written "INF", "-INF" and "NAN".
-std::string FormatFixed(double Value, int Decimals);
-
-// Scientific notation in Width characters: a blank or "-", one digit, ".", Width - 7 further digits,
-// "E", the exponent's sign and two exponent digits (1234.5 in 12 gives " 1.23450E+03"); halves of
-// the exact binary value round to even. Below Width 7 the text is the six characters of sign, one
-// digit, "E", sign and two digits (" 1E+03"). A value whose exponent needs three digits, an infinity
-// and NaN fill all characters with "*".
-std::string FormatScientific(double Value, int Width);
-
-// The low 32 bits of Value rounded (halves to even) as exactly Count digits with leading zeros,
-// hexadecimal in upper case. Count is capped at 8, 11 and 32; below 1 it is 1. A NaN or infinite
-// Value raises vcl::EInvalidOp, as rounding it does.
-std::string IntToHexText(double Value, int Count);
-std::string IntToOctText(double Value, int Count);
-std::string IntToBinText(double Value, int Count);
 
 }  // namespace orv

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/orv_numio.h"
+#include "numeric/orv_numio_text.h"
 #include "vcl/sysutils.h"
 
 namespace orv {
@@ -350,6 +350,73 @@ bool CheckBinText(std::string_view Text) { return AllDigitsOf(Text, 2); }
 int ScanHexText(std::string_view Text, int& Pos) { return ScanBase(Text, Pos, 16, true); }
 int ScanOctText(std::string_view Text, int& Pos) { return ScanBase(Text, Pos, 8, false); }
 int ScanBinText(std::string_view Text, int& Pos) { return ScanBase(Text, Pos, 2, false); }
+
+// ---- Whole texts of the numeric fields --------------------------------------------------------------
+
+namespace {
+
+// Digits of one base after an optional prefix; at most MaxDigits of them and no more than 32 bits.
+bool ConvertBase(std::string_view text, char prefix, size_t maxDigits, bool (*check)(std::string_view),
+                 int (*scan)(std::string_view, int&), double& value) {
+  if (text[0] == prefix) text.remove_prefix(1);
+  if (text.empty()) return true;  // the prefix alone: the user is about to type the digits
+  if (text.size() > maxDigits || !check(text)) return false;
+  int pos = 1;
+  const int bits = scan(text, pos);
+  if (pos != static_cast<int>(text.size()) + 1) return false;  // an octal text beyond 32 bits
+  value = static_cast<uint32_t>(bits);
+  return true;
+}
+
+}  // namespace
+
+bool ConvertNumString(std::string_view Text, TInFormat Format, TDecPSep SepMode, double& Value) {
+  if (Text.empty()) return false;
+  Value = 0;
+  const size_t first = Text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return true;
+  Text.remove_prefix(first);
+  if (Text.find(' ') != std::string_view::npos) return false;
+  // Lower case by ASCII only: the runtime's locale has no say.
+  std::string s(Text);
+  for (char& ch : s)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+
+  if (Format == itDynamic) {
+    switch (s[0]) {
+      case '$': Format = itHex; break;
+      case '%': Format = itBin; break;
+      case '&': Format = itOct; break;
+      default: Format = itExp; break;
+    }
+  }
+  int pos = 1;
+  switch (Format) {
+    case itHex: return ConvertBase(s, '$', 8, CheckHexText, ScanHexText, Value);
+    case itOct: return ConvertBase(s, '&', 11, CheckOctText, ScanOctText, Value);
+    case itBin: return ConvertBase(s, '%', 32, CheckBinText, ScanBinText, Value);
+    case itInt: {
+      const int v = ScanIntText(s, pos);
+      if (pos != static_cast<int>(s.size()) + 1) return false;
+      Value = v;
+      return true;
+    }
+    case itExp: {
+      // A number that ends in its exponent letter, or the letter and a sign, is still being typed.
+      const size_t e = s.find('e');
+      if (e != std::string::npos &&
+          (e + 1 == s.size() || (e + 2 == s.size() && (s[e + 1] == '+' || s[e + 1] == '-'))))
+        s.resize(e);
+      [[fallthrough]];
+    }
+    default: {
+      const long double v = ScanFloatText(s, Format == itExp, SepMode, pos);
+      if (pos != static_cast<int>(s.size()) + 1) return false;
+      Value = static_cast<double>(v);
+      return true;
+    }
+  }
+}
 
 // ---- Writing numbers ------------------------------------------------------------------------------
 

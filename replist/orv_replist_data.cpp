@@ -9,6 +9,7 @@
 
 #include "replist/orv_rldata.h"
 #include "vcl/clipbrd.h"
+#include "vcl/streaming.h"
 
 namespace orv {
 
@@ -80,7 +81,8 @@ int LeadingInt(std::string_view s) {
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   int64_t v = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = std::min<int64_t>(v * 10 + (s[i] - '0'), kMaxInt);
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+    v = std::min<int64_t>(v * 10 + (s[i] - '0'), kMaxInt);
   return static_cast<int>(negative ? -v : v);
 }
 
@@ -214,7 +216,7 @@ void TRLData::Assign(vcl::TPersistent* Source) {
     // copy shows the same order and UnSort brings back the same stored order.
     for (int p = 1; p <= rows; ++p) {
       const int s = from.GetSortOrder(p);
-      for (int c = 0; c <= cols; ++c) fresh->SetString(c, s, from.GetString(c, p));
+      for (int c = 0; c <= cols; ++c) fresh->SetString(c, s, from.GetStringView(c, p));
       fresh->SetRowAttrib(s, from.GetRowAttrib(p));
     }
     for (int p = 1; p <= rows; ++p) fresh->SetSortOrder(p, from.GetSortOrder(p));
@@ -342,7 +344,9 @@ void TRLData::SetColCheckMode(int ColNr, TCheckMode Value) {
 
 bool TRLData::GetCheckedCol(int ColNr) const { return GetColCheckMode(ColNr) == cmBox; }
 
-void TRLData::SetCheckedCol(int ColNr, bool Value) { SetColCheckMode(ColNr, Value ? cmBox : cmNone); }
+void TRLData::SetCheckedCol(int ColNr, bool Value) {
+  SetColCheckMode(ColNr, Value ? cmBox : cmNone);
+}
 
 int TRLData::ColumnIndex(const std::string& Head, bool PartialMatch) const {
   if (PartialMatch && Head.empty()) return -1;
@@ -358,7 +362,7 @@ int TRLData::ColumnIndex(const std::string& Head, bool PartialMatch) const {
 
 std::string TRLData::GetElem(int ACol, int ARow) const {
   if (!ValidCell(ACol, ARow)) return {};
-  const std::string raw = Strings->GetString(ACol, ARow);
+  const std::string_view raw = Strings->GetStringView(ACol, ARow);
   std::string_view text = raw;
   if (IsCheckCol(ACol) && !text.empty()) text.remove_prefix(1);
   return Utf8Of(text);
@@ -368,7 +372,7 @@ void TRLData::SetElem(int ACol, int ARow, const std::string& Value) {
   if (!ValidCell(ACol, ARow)) return;
   std::string v = ShortOf(Value);
   if (IsCheckCol(ACol)) {
-    const std::string raw = Strings->GetString(ACol, ARow);
+    const std::string_view raw = Strings->GetStringView(ACol, ARow);
     v.insert(v.begin(), raw.empty() ? ' ' : raw[0]);
   }
   Strings->SetString(ACol, ARow, v);
@@ -376,7 +380,7 @@ void TRLData::SetElem(int ACol, int ARow, const std::string& Value) {
 
 bool TRLData::GetElemChecked(int ACol, int ARow) const {
   if (!ValidCell(ACol, ARow) || !IsCheckCol(ACol)) return false;
-  const std::string raw = Strings->GetString(ACol, ARow);
+  const std::string_view raw = Strings->GetStringView(ACol, ARow);
   return !raw.empty() && raw[0] != ' ';
 }
 
@@ -391,7 +395,7 @@ void TRLData::SetElemChecked(int ACol, int ARow, bool Value) {
 
 double TRLData::GetAsNumber(int ACol, int ARow) const {
   if (!ValidCell(ACol, ARow)) return 0;
-  const std::string raw = Strings->GetString(ACol, ARow);
+  const std::string_view raw = Strings->GetStringView(ACol, ARow);
   std::string_view t = raw;
   if (IsCheckCol(ACol) && !t.empty()) t.remove_prefix(1);
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
@@ -415,7 +419,8 @@ std::string TRLData::GetCellDefaultValue(int ACol, int ARow) const {
   switch (p.Kind) {
     case 's':
       if (ContainsNoCase(def, "$pwd$"))
-        return InventPassword(std::clamp(LeadingInt(def.substr(std::min<size_t>(5, def.size()))), 0, 255));
+        return InventPassword(
+            std::clamp(LeadingInt(def.substr(std::min<size_t>(5, def.size()))), 0, 255));
       return Utf8Of(def);
     case 'c':
     case 'l':
@@ -439,7 +444,8 @@ std::string TRLData::GetCellDefaultValue(int ACol, int ARow) const {
       const int digits = std::clamp(n, 1, 255);
       int64_t v = ARow < 0 ? -int64_t{ARow} : ARow;
       std::string dec(static_cast<size_t>(digits), '0');
-      for (int i = digits - 1; i >= 0 && v > 0; --i, v /= 10) dec[i] = static_cast<char>('0' + v % 10);
+      for (int i = digits - 1; i >= 0 && v > 0; --i, v /= 10)
+        dec[i] = static_cast<char>('0' + v % 10);
       return ARow < 0 ? "-" + dec : dec;
     }
     default:
@@ -456,7 +462,7 @@ void TRLData::Fill(const std::string& s) {
         Strings->SetString(c, r, v);
         continue;
       }
-      const std::string raw = Strings->GetString(c, r);
+      const std::string_view raw = Strings->GetStringView(c, r);
       const char mark = !raw.empty() && raw[0] != ' ' ? 'X' : ' ';
       Strings->SetString(c, r, mark + v);
     }
@@ -510,7 +516,9 @@ void TRLData::InvertAllCheckmarksOfColIntern(int Column, bool AffectEnabledRowsO
   }
 }
 
-void TRLData::InvertAllCheckmarksOfCol(int Column) { InvertAllCheckmarksOfColIntern(Column, false); }
+void TRLData::InvertAllCheckmarksOfCol(int Column) {
+  InvertAllCheckmarksOfColIntern(Column, false);
+}
 
 int TRLData::CountCheckedElemsInCol(int Column) const {
   if (!IsCheckCol(Column)) return 0;
@@ -562,8 +570,8 @@ void TRLData::RemoveEmptyRows() {
   for (int r = 1; r <= FNrOfRows; ++r) {
     bool empty = true;
     for (int c = 0; c <= FNrOfCols && empty; ++c) {
-      const std::string raw = Strings->GetString(c, r);
-      empty = raw.empty() || (IsCheckCol(c) && raw.size() == 1);
+      const size_t length = Strings->GetStringView(c, r).size();
+      empty = length == 0 || (length == 1 && IsCheckCol(c));
     }
     (empty ? dropped : order).push_back(r);
   }
@@ -652,7 +660,9 @@ std::string TRLData::ClipboardText(int LeftCol, int TopRow, int RightCol, int Bo
   if (LeftCol > RightCol) return out;
   const auto ncols = static_cast<size_t>(RightCol - LeftCol + 1);
   const auto nrows = static_cast<size_t>(std::max(BottomRow - TopRow + 1, 0));
-  auto name = [&](int c) { return c >= 1 ? std::string_view(FColName[c - 1]) : std::string_view(); };
+  auto name = [&](int c) {
+    return c >= 1 ? std::string_view(FColName[c - 1]) : std::string_view();
+  };
 
   // One pass over the raw lengths gives the widths and a bound of the text's size: an ANSI byte
   // takes at most three bytes of UTF-8. Reserving the bound touches no memory, and the text then
@@ -723,5 +733,22 @@ void TRLData::CopyToClipBoard(int LeftCol, int TopRow, int RightCol, int BottomR
   vcl::Clipboard()->SetAsText(
       ClipboardText(LeftCol, TopRow, RightCol, BottomRow, AddHeader, false, Separator));
 }
+
+namespace {
+
+const vcl::TClassRegistration Registration([] {
+  using namespace vcl;
+  RegisterClass<TRLData, TComponent>("TRLData")
+      .Prop("NrOfColumns", &TRLData::NrOfColumns, &TRLData::SetNrOfColumns, 1)
+      .Prop("NrOfRows", &TRLData::NrOfRows, &TRLData::SetNrOfRows, 0)
+      .Prop("CommonHeader", &TRLData::CommonHeader, &TRLData::SetCommonHeader,
+            std::string("ORV Report Listview"))
+      .Event("OnBeforeSortExchange", &TRLData::OnBeforeSortExchange,
+             &TRLData::SetOnBeforeSortExchange)
+      .Event("OnBeforeHTMLExport", &TRLData::OnBeforeHTMLExport, &TRLData::SetOnBeforeHTMLExport)
+      .Event("OnPercentDone", &TRLData::OnPercentDone, &TRLData::SetOnPercentDone);
+});
+
+}  // namespace
 
 }  // namespace orv

@@ -93,6 +93,9 @@ class TRLData : public vcl::TComponent {
   const std::string& CommonHeader() const { return FCommonHeader; }
   void SetCommonHeader(const std::string& Value);
 
+  // Raised while sorting, once per row and sort column, with this container as Sender and the
+  // raw cell (check character included) as UTF-8 in s and in s2; the sort uses what s2 holds
+  // afterwards as the cell's key. The string array itself passes ANSI bytes; the relay converts.
   const TBeforeSortExchgEvent& OnBeforeSortExchange() const { return FOnBefSortExc; }
   void SetOnBeforeSortExchange(TBeforeSortExchgEvent Value) { FOnBefSortExc = std::move(Value); }
   const TBeforeHTMLExportEvent& OnBeforeHTMLExport() const { return FOnBefHTMLExport; }
@@ -150,8 +153,8 @@ class TRLData : public vcl::TComponent {
   void SetColCheckMode(int ColNr, TCheckMode Value);
   std::string GetColName(int ColNr) const;
   void SetColName(int ColNr, const std::string& Value);  // keeps 50 characters
-  bool GetCheckedCol(int ColNr) const;                    // true for cmBox only
-  void SetCheckedCol(int ColNr, bool Value);              // cmBox or cmNone
+  bool GetCheckedCol(int ColNr) const;                   // true for cmBox only
+  void SetCheckedCol(int ColNr, bool Value);             // cmBox or cmNone
 
   // ---- methods
   // The highest column whose name equals Head (or contains it, with PartialMatch), ignoring case;
@@ -167,7 +170,8 @@ class TRLData : public vcl::TComponent {
   // A separator given as a literal takes the Separator form (not the bool one).
   void CopyToClipBoard(int LeftCol, int TopRow, int RightCol, int BottomRow, bool AddHeader,
                        const char* Separator) {
-    CopyToClipBoard(LeftCol, TopRow, RightCol, BottomRow, AddHeader, std::string(Separator));
+    CopyToClipBoard(LeftCol, TopRow, RightCol, BottomRow, AddHeader,
+                    std::string(Separator != nullptr ? Separator : ""));
   }
 
   // Writes s into every visible cell, keeping the check states of check columns.
@@ -226,9 +230,7 @@ class TRLData : public vcl::TComponent {
   bool ValidCell(int ACol, int ARow) const {
     return ACol >= 0 && ACol <= FNrOfCols && ARow >= 1 && ARow <= FNrOfRows;
   }
-  bool IsCheckCol(int ColNr) const {
-    return ValidCol(ColNr) && FColButMode[ColNr - 1] != cmNone;
-  }
+  bool IsCheckCol(int ColNr) const { return ValidCol(ColNr) && FColButMode[ColNr - 1] != cmNone; }
   void ConnectStrings(TStringArray* s);
   void SetFeedback(int64_t cells);
   std::string ComponentMessage(const std::string& problem) const;

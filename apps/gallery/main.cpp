@@ -13,11 +13,15 @@
 #include <sstream>
 #include <string>
 
+#include "replist/orv_replist_view.h"
+#include "vcl/comctrls.h"
 #include "vcl/detail/backend.h"
 #include "vcl/detail/imagecodec.h"
+#include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
+#include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 #include "vcl/streaming.h"
 
@@ -39,8 +43,56 @@ struct Gallery {
   int64_t StartMs = 0;
   int Clicks = 0;
 
-  // Fills what a form file cannot hold: the string grid's cells.
+  // The report list's columns and cells: check, radio, right-aligned and password columns, sorted
+  // downward by quantity (the form file holds the rest); the empty list's column names.
+  void FillReportLists() {
+    if (auto* list = Find<orv::TReportListView>(Form, "ReportList")) {
+      list->SetSuppressPaint(true);
+      static const char* const names[] = {"Done", "Pick", "Part", "Qty", "Code"};
+      static const int widths[] = {50, 38, 118, 56, 72};
+      for (int c = 1; c <= 5; ++c) {
+        list->SetHeader(c, names[c - 1]);
+        list->SetColWidths(c, widths[c - 1]);
+      }
+      list->SetColumnCheckMode(1, orv::cmBox);
+      list->SetColumnCheckMode(2, orv::cmRadio);
+      list->SetColumnAlignment(4, taRightJustify);
+      list->SetColumnIsPwd(5, true);
+      static const char* const parts[] = {"Hex bolt M6",   "Washer 6.4",    "Spring pin",    "Ball bearing 608",
+                                          "Threaded rod M8 x 1000 galvanised", "Cable tie 200", "Fuse 2 A slow",
+                                          "Grommet"};
+      static const int qty[] = {1200, 3400, 75, 16, 9, 500, 40, 260};
+      for (int r = 1; r <= list->NrOfRows() && r <= 8; ++r) {
+        list->SetElem(1, r, r % 3 == 0 ? "no" : "yes");
+        list->SetElemChecked(1, r, r % 3 != 0);
+        list->SetElemChecked(2, r, false);
+        list->SetElem(3, r, parts[r - 1]);
+        list->SetElem(4, r, std::to_string(qty[r - 1]));
+        list->SetElem(5, r, "k" + std::to_string(r * 7919));
+      }
+      list->SetElemChecked(2, 4, true);  // checking a radio cell clears the others of its column
+      list->FRLData->Sort(4, -1, false);
+      list->SetSuppressPaint(false);
+    }
+    if (auto* empty = Find<orv::TReportListView>(Form, "EmptyReportList")) {
+      static const char* const names[] = {"Date", "Event", "Note"};
+      for (int c = 1; c <= 3; ++c) empty->SetHeader(c, names[c - 1]);
+      empty->SetColWidths(3, 180);
+    }
+  }
+
+  // Fills what a form file cannot hold: the string grid's cells, the report lists' columns and
+  // cells, and the tree's first level (each family's members arrive when it is first expanded).
   void Create(TObject*) {
+    FillReportLists();
+    if (auto* tree = Find<TTreeView>(Form, "FamilyTree")) {
+      for (const char* family : {"Numeric entry", "Report list", "Indicators", "Buttons and selectors",
+                                 "Calendar and folders", "Labels and images"}) {
+        TTreeNode* node = tree->Items()->Add(nullptr, family);
+        node->SetHasChildren(true);
+      }
+      tree->Items()->GetFirstNode()->Expand(false);
+    }
     if (auto* grid = Find<TStringGrid>(Form, "PlanetGrid")) {
       static const char* const rows[][4] = {
           {"Planet", "Radius (km)", "Moons", "Year (days)"}, {"Mercury", "2,440", "0", "88"},
@@ -67,6 +119,21 @@ struct Gallery {
     ++Clicks;
     if (auto* label = Find<TLabel>(Form, "CountLabel"))
       label->SetCaption("Clicked " + std::to_string(Clicks) + (Clicks == 1 ? " time" : " times"));
+  }
+
+  // The members of a family, loaded the first time it opens.
+  void Expanding(TObject*, TTreeNode* Node, bool&) {
+    if (Node->Count() > 0 || Node->Parent() != nullptr) return;
+    static const char* const members[][4] = {{"TNumIO", "TNumIO2", "TNumLab", nullptr},
+                                             {"TRLData", "TReportListView", nullptr, nullptr},
+                                             {"TMeter", "TProgBar", "TSevenSeg", "TRasterLab"},
+                                             {"TOnOffBut", "TRepSpeedButton", "TColSel", "TMarkSel"},
+                                             {"TMiniCal", "TFolderTree", nullptr, nullptr},
+                                             {"TRotLab", "TGradFill", "TThumbnails", nullptr}};
+    int i = Node->Index();
+    if (i < 0 || i >= 6) return;
+    for (const char* m : members[i])
+      if (m != nullptr) Node->Owner()->AddChild(Node, m);
   }
 
   void Status(const std::string& Text) {
@@ -96,6 +163,37 @@ struct Gallery {
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
         .Add<TNotifyEvent>("OkClick", [this](TObject*) { Status("OK pressed."); })
         .Add<TNotifyEvent>("CancelClick", [this](TObject*) { Status("Cancel pressed."); })
+        .Add<TTVChangedEvent>("TreeChange",
+                              [this](TObject*, TTreeNode* n) { Status(n != nullptr ? "Tree: " + n->Text() : "Tree: none"); })
+        .Add<TTVExpandingEvent>("TreeExpanding", [this](TObject* s, TTreeNode* n, bool& a) { Expanding(s, n, a); })
+        .Add<TNotifyEvent>("PickerChange",
+                           [this](TObject* s) { Status("Picked " + static_cast<TDateTimePicker*>(s)->DisplayText()); })
+        .Add<TNotifyEvent>("ExpandAllClick", [this](TObject*) {
+          if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->FullExpand();
+        })
+        .Add<TNotifyEvent>("CollapseAllClick", [this](TObject*) {
+          if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->FullCollapse();
+        })
+        .Add<TNotifyEvent>("LinesClick", [this](TObject* s) {
+          auto* item = static_cast<TMenuItem*>(s);
+          item->SetChecked(!item->Checked());
+          if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->SetShowLines(item->Checked());
+        })
+        .Add<TNotifyEvent>("ButtonsClick", [this](TObject* s) {
+          auto* item = static_cast<TMenuItem*>(s);
+          item->SetChecked(!item->Checked());
+          if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->SetShowButtons(item->Checked());
+        })
+        .Add<TNotifyEvent>("ColourClick", [this](TObject*) {
+          auto* dialog = Find<TColorDialog>(Form, "ColourDialog");
+          if (dialog == nullptr) return;
+          if (!dialog->Execute()) {
+            Status("Colour dialog cancelled.");
+            return;
+          }
+          if (auto* panel = Find<TPanel>(Form, "ClockPanel")) panel->SetColor(dialog->Color());
+          Status("Colour " + ColorToString(dialog->Color()) + " chosen.");
+        })
         .Add<TDrawCellEvent>("SwatchDrawCell", [this](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
           DrawSwatch(s, c, r, rect, st);
         });

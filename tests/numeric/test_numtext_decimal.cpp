@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <locale>
 #include <random>
 #include <string>
 
-#include "numeric/orv_numio.h"
+#include "numeric/orv_numio_text.h"
 #include "vcl/sysutils.h"
 
 using namespace orv;
@@ -220,14 +221,30 @@ TEST(CheckPlainDecimal, SignDigitsSeparatorDigitsAndNothingElse) {
     EXPECT_EQ(CheckPlainDecimal(c.Text, c.Sep), c.Valid) << '"' << c.Text << "\" mode " << c.Sep;
 }
 
-// Keeps the runtime's format settings for one test and puts them back.
+// A C++ locale that writes and reads numbers with a decimal comma.
+struct CommaPunct : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+// Switches the runtime's decimal separator and the global C++ locale to a comma for one test and
+// puts both back.
 class SeparatorSwitch : public ::testing::Test {
  protected:
-  void SetUp() override { vcl::FormatSettings.DecimalSeparator = ','; }
-  void TearDown() override { vcl::FormatSettings = vcl::TFormatSettings::Create(); }
+  void SetUp() override {
+    vcl::FormatSettings.DecimalSeparator = ',';
+    Saved = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+  }
+  void TearDown() override {
+    std::locale::global(Saved);
+    vcl::FormatSettings = vcl::TFormatSettings::Create();
+  }
+  std::locale Saved;
 };
 
 TEST_F(SeparatorSwitch, ExplicitModesAndWrittenTextsIgnoreTheRuntimeSeparator) {
+  ASSERT_EQ(std::use_facet<std::numpunct<char>>(std::locale()).decimal_point(), ',');
   int pos = 1;
   EXPECT_EQ(ScanFloatText("1.5", true, sepPoint, pos), 1.5L);
   pos = 1;
@@ -238,6 +255,9 @@ TEST_F(SeparatorSwitch, ExplicitModesAndWrittenTextsIgnoreTheRuntimeSeparator) {
   EXPECT_FALSE(CheckPlainDecimal("1,5", sepPoint));
   EXPECT_EQ(FormatFixed(1.5, 2), "1.50");
   EXPECT_EQ(FormatScientific(1234.5, 12), " 1.23450E+03");
+  EXPECT_EQ(FormatFixed(-1234567.5, 1), "-1234567.5") << "no thousands separator either";
+  EXPECT_TRUE(CheckFloatText("1.5", false, sepPoint));
+  EXPECT_EQ(IntToHexText(255, 2), "FF");
 }
 
 TEST_F(SeparatorSwitch, SystemModeFollowsTheRuntimeSeparator) {

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "numeric/orv_numio.h"
+#include "numeric/orv_numio_text.h"
 
 using namespace orv;
 

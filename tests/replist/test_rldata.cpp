@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "replist/orv_replist.h"
+#include "vcl/streaming.h"
 
 using namespace orv;
 
@@ -14,9 +16,9 @@ namespace {
 // Reaches the whole-column check operations that skip disabled rows.
 class TCheckData : public TRLData {
  public:
-  using TRLData::TRLData;
   using TRLData::InvertAllCheckmarksOfColIntern;
   using TRLData::SetAllCheckmarksOfColIntern;
+  using TRLData::TRLData;
 };
 
 std::vector<std::string> RawColumn(const TRLData& d, int col) {
@@ -26,7 +28,8 @@ std::vector<std::string> RawColumn(const TRLData& d, int col) {
 }
 
 void SetRawColumn(TRLData& d, int col, const std::vector<std::string>& cells) {
-  for (size_t i = 0; i < cells.size(); ++i) d.Strings->SetString(col, static_cast<int>(i) + 1, cells[i]);
+  for (size_t i = 0; i < cells.size(); ++i)
+    d.Strings->SetString(col, static_cast<int>(i) + 1, cells[i]);
 }
 
 using Raw = std::vector<std::string>;
@@ -94,8 +97,8 @@ TEST(RLDataSize, CountsAreClampedAndFeedbackFollowsThem) {
     int wantCols, wantRows, wantCells, wantStep;
   };
   const Case cases[] = {
-      {0, -5, 1, 0, 2, 1},         // clamps; the columns count one physical row
-      {4, 10, 4, 10, 50, 1},       // rows x (columns + 1)
+      {0, -5, 1, 0, 2, 1},    // clamps; the columns count one physical row
+      {4, 10, 4, 10, 50, 1},  // rows x (columns + 1)
       {9, 1000, 9, 1000, 10000, 101},
   };
   for (const Case& c : cases) {
@@ -196,11 +199,12 @@ TEST(RLDataColumns, ColumnIndexPrefersTheHighestMatchIgnoringCase) {
     int want;
   };
   const Case cases[] = {
-      {"Name", false, 3},   {"NAME", false, 3},  {"nam", false, -1}, {"am", true, 3},
-      {"VAL", true, 2},     {"", true, -1},      {"", false, 4},     {"missing", true, -1},
+      {"Name", false, 3},         {"NAME", false, 3}, {"nam", false, -1}, {"am", true, 3},
+      {"VAL", true, 2},           {"", true, -1},     {"", false, 4},     {"missing", true, -1},
       {"\xC3\xA4rger", false, 5},  // ä matches Ä: letters of the code page fold too
   };
-  for (const Case& c : cases) EXPECT_EQ(d.ColumnIndex(c.head, c.partial), c.want) << c.head << c.partial;
+  for (const Case& c : cases)
+    EXPECT_EQ(d.ColumnIndex(c.head, c.partial), c.want) << c.head << c.partial;
 }
 
 TEST(RLDataCells, ElemReachesColumnZeroAndIgnoresCellsOutsideTheTable) {
@@ -230,9 +234,15 @@ TEST(RLDataCells, TextIsStoredInTheAnsiCodePageAndCutAt255) {
   EXPECT_EQ(d.Elem(1, 1), std::string(255, 'a'));
 
   // € and é exist in Windows-1252 (one byte each); ✓ and 日 do not and become "?".
-  d.SetElem(1, 2, "\xE2\x82\xAC" "5 caf\xC3\xA9 \xE2\x9C\x93\xE6\x97\xA5");
-  EXPECT_EQ(d.Strings->GetString(1, 2), "\x80" "5 caf\xE9 ??");
-  EXPECT_EQ(d.Elem(1, 2), "\xE2\x82\xAC" "5 caf\xC3\xA9 ??");
+  d.SetElem(1, 2,
+            "\xE2\x82\xAC"
+            "5 caf\xC3\xA9 \xE2\x9C\x93\xE6\x97\xA5");
+  EXPECT_EQ(d.Strings->GetString(1, 2),
+            "\x80"
+            "5 caf\xE9 ??");
+  EXPECT_EQ(d.Elem(1, 2),
+            "\xE2\x82\xAC"
+            "5 caf\xC3\xA9 ??");
 
   // 255 characters of two UTF-8 bytes each fill a cell exactly; a check column keeps its mark
   // and cuts the text behind it.
@@ -295,7 +305,7 @@ TEST(RLDataCheck, ElemKeepsTheMarkAndAnyNonBlankReadsChecked) {
   d.SetElem(1, 1, "new");
   d.SetElem(1, 2, "fresh");
   EXPECT_EQ(RawColumn(d, 1), (Raw{"Xnew", " fresh", "y", "-z"}));
-  EXPECT_TRUE(d.ElemChecked(1, 3));   // "y": a mark of another program
+  EXPECT_TRUE(d.ElemChecked(1, 3));  // "y": a mark of another program
   EXPECT_TRUE(d.ElemChecked(1, 4));
   d.SetElem(1, 1, "");
   EXPECT_EQ(d.Strings->GetString(1, 1), "X");
@@ -401,8 +411,8 @@ TEST(RLDataNumbers, AsNumberReadsPlainDecimalsAndReportsTheCell) {
     double want;
   };
   const Case good[] = {
-      {1, " 3,5 ", 3.5}, {1, "", 0},         {1, "   ", 0},       {1, "-1e3", -1000},
-      {1, "+.5", 0.5},   {3, "X12", 12},     {3, " 2,25 ", 2.25}, {3, "X", 0},
+      {1, " 3,5 ", 3.5}, {1, "", 0},     {1, "   ", 0},       {1, "-1e3", -1000},
+      {1, "+.5", 0.5},   {3, "X12", 12}, {3, " 2,25 ", 2.25}, {3, "X", 0},
   };
   for (const Case& c : good) {
     d.Strings->SetString(c.col, 1, c.raw);
@@ -410,7 +420,8 @@ TEST(RLDataNumbers, AsNumberReadsPlainDecimalsAndReportsTheCell) {
   }
   EXPECT_EQ(d.AsNumber(1, 8), 0);  // outside the table
 
-  const Case bad[] = {{2, "abc", 0}, {1, "1,000.5", 0}, {1, "1 2", 0}, {1, "\t5", 0}, {3, "Xabc", 0}};
+  const Case bad[] = {
+      {2, "abc", 0}, {1, "1,000.5", 0}, {1, "1 2", 0}, {1, "\t5", 0}, {3, "Xabc", 0}};
   const char* messages[] = {
       "Class TRLData: invalid numeric string: [2,7]: abc",
       "Class TRLData: invalid numeric string: [1,7]: 1,000.5",
@@ -506,7 +517,8 @@ TEST(RLDataFormats, DefaultValueForEveryKind) {
   EXPECT_EQ(d.DefaultValue(2, 1), "");  // no such column
 
   // A password of the length after "$pwd$", letters and digits, fresh at every call.
-  for (auto [format, length] : {std::pair{"[s]$pwd$8", 8}, {"[s][90]$PWD$12", 12}, {"[s]$pwd$", 0}}) {
+  for (auto [format, length] :
+       {std::pair{"[s]$pwd$8", 8}, {"[s][90]$PWD$12", 12}, {"[s]$pwd$", 0}}) {
     d.SetColumnFormat(1, format);
     std::string pwd = d.DefaultValue(1, 1);
     EXPECT_EQ(static_cast<int>(pwd.size()), length) << format;
@@ -546,4 +558,33 @@ TEST(RLDataClear, EmptiesCellsAndResetsColumnsKeepingTheSize) {
   EXPECT_EQ(d.Elem(0, 1), "");
   EXPECT_EQ(d.Elem(1, 2), "");
   EXPECT_EQ(d.Strings->GetRowAttrib(2), 128);
+}
+
+TEST(RLDataFormFile, PublishedPropertiesStreamThroughTheirSetters) {
+  vcl::TEventHandlers handlers;
+  int percent = -1;
+  handlers.Add<TOnPercentDoneEvent>("Progress", [&](vcl::TObject*, int p) { percent = p; });
+  std::unique_ptr<vcl::TComponent> c(
+      vcl::CreateFromFormText("object Data1: TRLData\n"
+                              "  NrOfColumns = 0\n"
+                              "  NrOfRows = 4\n"
+                              "  CommonHeader = 'Sales'\n"
+                              "  OnPercentDone = Progress\n"
+                              "end\n",
+                              nullptr, handlers));
+  auto* d = dynamic_cast<TRLData*>(c.get());
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Name(), "Data1");
+  EXPECT_EQ(d->NrOfColumns(), 1);  // clamped by the setter
+  EXPECT_EQ(d->NrOfRows(), 4);
+  EXPECT_EQ(d->CommonHeader(), "Sales");
+  ASSERT_TRUE(d->OnPercentDone());
+  d->OnPercentDone()(d, 40);
+  EXPECT_EQ(percent, 40);
+
+  const std::string text = vcl::WriteFormText(d);
+  EXPECT_EQ(text.find("NrOfColumns"), std::string::npos);  // still the initial value
+  EXPECT_NE(text.find("NrOfRows = 4"), std::string::npos) << text;
+  TRLData fresh(nullptr);
+  EXPECT_EQ(vcl::WriteFormText(&fresh), "object TRLData\r\nend\r\n");
 }

@@ -172,9 +172,12 @@ TEST_F(RLDataClipboard, FreeSeparator) {
   d.CopyToClipBoard(1, 1, 3, 1, false, ";");  // a literal picks the separator form
   EXPECT_EQ(Text(), "a;;c\n");
   d.CopyToClipBoard(0, 1, 3, 1, true, std::string(" \xE2\x86\x92 "));  // kept as it is: " → "
-  EXPECT_EQ(Text(), " \xE2\x86\x92 C-1 \xE2\x86\x92 C-2 \xE2\x86\x92 C-3\n\n"
-                    "h \xE2\x86\x92 a \xE2\x86\x92  \xE2\x86\x92 c\n");
+  EXPECT_EQ(Text(),
+            " \xE2\x86\x92 C-1 \xE2\x86\x92 C-2 \xE2\x86\x92 C-3\n\n"
+            "h \xE2\x86\x92 a \xE2\x86\x92  \xE2\x86\x92 c\n");
   d.CopyToClipBoard(1, 1, 3, 1, false, "");
+  EXPECT_EQ(Text(), "ac\n");
+  d.CopyToClipBoard(1, 1, 3, 1, false, static_cast<const char*>(nullptr));
   EXPECT_EQ(Text(), "ac\n");
 }
 
@@ -195,7 +198,8 @@ TEST_F(RLDataClipboard, FixedWidthPadsEachColumnToItsWidestCellPlusOne) {
   EXPECT_EQ(Text(),
             "A   Long \xC3\xA9     \n\n"
             "1   x    caf\xC3\xA9  \n"
-            "333 " + std::string(5 + 6, ' ') + "\n");
+            "333 " +
+                std::string(5 + 6, ' ') + "\n");
   d.CopyToClipBoard(1, 1, 2, 2, false, false);
   EXPECT_EQ(Text(), "1   x \n333   \n");
 }
@@ -247,7 +251,8 @@ TEST(RLDataAssign, CopiesEverythingButTwoEventsAndKeepsBothOrders) {
   src.SetCommonHeader("Common");
   src.SetSortToggle(false);
   vcl::TObject* sortSender = nullptr;
-  src.SetOnBeforeSortExchange([&](vcl::TObject* s, const std::string&, std::string&) { sortSender = s; });
+  src.SetOnBeforeSortExchange(
+      [&](vcl::TObject* s, const std::string&, std::string&) { sortSender = s; });
   src.SetOnBeforeHTMLExport([](vcl::TObject*, std::string&, int, int) {});
   src.SetOnPercentDone([](vcl::TObject*, int) {});
   src.Sort(1, 3, false);
@@ -374,9 +379,15 @@ TEST(RLDataSort, SortRemembersColumnsAndUnSortForgetsThemButNotTheDirection) {
 TEST(RLDataSort, BeforeSortExchangeRelaysUtf8AndItsKeyDecides) {
   TRLData d(nullptr);
   d.SetNrOfRows(3);
-  SetColumn(d, 1, {"b1", "\xC3\xA9" "2", "c0"});  // é2
+  SetColumn(d, 1,
+            {"b1",
+             "\xC3\xA9"
+             "2",
+             "c0"});    // é2
   d.Sort(1, -1, true);  // without a handler first: the relay must still be in place afterwards
-  EXPECT_EQ(Column(d, 1), (Raw{"b1", "c0", "\xC3\xA9" "2"}));
+  EXPECT_EQ(Column(d, 1), (Raw{"b1", "c0",
+                               "\xC3\xA9"
+                               "2"}));
   std::vector<std::string> seen;
   vcl::TObject* sender = nullptr;
   d.SetOnBeforeSortExchange([&](vcl::TObject* s, const std::string& text, std::string& key) {
@@ -386,8 +397,13 @@ TEST(RLDataSort, BeforeSortExchangeRelaysUtf8AndItsKeyDecides) {
   });
   d.Sort(1, -1, true);
   EXPECT_EQ(sender, &d);
-  EXPECT_EQ(seen, (Raw{"b1", "\xC3\xA9" "2", "c0"}));
-  EXPECT_EQ(Column(d, 1), (Raw{"c0", "b1", "\xC3\xA9" "2"}));
+  EXPECT_EQ(seen, (Raw{"b1",
+                       "\xC3\xA9"
+                       "2",
+                       "c0"}));
+  EXPECT_EQ(Column(d, 1), (Raw{"c0", "b1",
+                               "\xC3\xA9"
+                               "2"}));
 }
 
 TEST(RLDataSort, FailedSortKeepsTheFormerOrderAndFields) {
@@ -396,7 +412,8 @@ TEST(RLDataSort, FailedSortKeepsTheFormerOrderAndFields) {
   SetColumn(d, 1, {"b", "c", "a"});
   d.Sort(1, -1, false);
   const auto order = Order(d);
-  d.SetOnBeforeSortExchange([&](vcl::TObject*, const std::string&, std::string&) { d.SetElem(0, 1, "x"); });
+  d.SetOnBeforeSortExchange(
+      [&](vcl::TObject*, const std::string&, std::string&) { d.SetElem(0, 1, "x"); });
   EXPECT_THROW(d.Sort(0, 1, true), EORVDStructError);
   EXPECT_EQ(d.LastSortColumn(), 1);
   EXPECT_EQ(d.SecondarySortColumn(), -1);

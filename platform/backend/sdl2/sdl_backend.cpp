@@ -1,6 +1,13 @@
 // The SDL2 backend: each shown form in a window of its client size, presented through a streaming
 // texture; SDL mouse, wheel, key and text events fed into the input road; the system clipboard and
 // cursor.
+//
+// Menus and modal forms. A menu window (TMenuWindow) gets a borderless popup-menu window that
+// stays on top and takes no keyboard focus from the system. While a modal form runs, keys typed in
+// any of our windows go to it, as the keyboard belongs to a modal dialog; while the modal form is a
+// menu level, the pointer's moves and presses over our other windows go to it as well (at the same
+// screen point), so that the menu follows the pointer over its parent levels and closes on a press
+// outside.
 #include "backend/sdl2/sdl_backend.h"
 
 #include <SDL.h>
@@ -8,9 +15,11 @@
 #include <unordered_map>
 
 #include "vcl/detail/backend.h"
+#include "vcl/detail/controls_impl.h"
 #include "vcl/detail/input.h"
 #include "vcl/detail/user.h"
 #include "vcl/forms.h"
+#include "vcl/menus.h"
 
 namespace vcl::detail {
 
@@ -255,6 +264,8 @@ class SdlBackend final : public Backend {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (Resizable(Form)) flags |= SDL_WINDOW_RESIZABLE;
     if (Form->BorderStyle() == bsNone) flags |= SDL_WINDOW_BORDERLESS;
+    if (dynamic_cast<TMenuWindow*>(Form) != nullptr)
+      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
     w.Sdl = SDL_CreateWindow(Form->Caption().c_str(), o.X, o.Y, std::max(Form->ClientWidth(), 1),
                              std::max(Form->ClientHeight(), 1), flags);
     if (w.Sdl == nullptr) return w;
@@ -296,6 +307,22 @@ class SdlBackend final : public Backend {
     return nullptr;
   }
 
+  // The form that keys typed in Form's window go to: the modal form while one runs.
+  static TCustomForm* KeyForm(TCustomForm* Form) {
+    TCustomForm* modal = ControlAccess::ModalForm();
+    return modal != nullptr && Form != nullptr ? modal : Form;
+  }
+
+  // The form and point a pointer event over Form at Pos goes to: a running menu level takes the
+  // events over our other windows, at the same screen point.
+  static TCustomForm* PointerForm(TCustomForm* Form, TPoint& Pos) {
+    TCustomForm* modal = ControlAccess::ModalForm();
+    if (Form == nullptr || modal == nullptr || modal == Form || dynamic_cast<TMenuWindow*>(modal) == nullptr)
+      return Form;
+    Pos = modal->ScreenToClient(Form->ClientToScreen(Pos));
+    return modal;
+  }
+
   static void Guarded(TCustomForm* Form, void (*Action)(TCustomForm*)) {
     try {
       Action(Form);
@@ -306,12 +333,15 @@ class SdlBackend final : public Backend {
 
   void Handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_MOUSEMOTION:
-        if (TCustomForm* f = FormOf(e.motion.windowID)) InputMouseMove(f, {e.motion.x, e.motion.y});
+      case SDL_MOUSEMOTION: {
+        TPoint p(e.motion.x, e.motion.y);
+        if (TCustomForm* f = PointerForm(FormOf(e.motion.windowID), p)) InputMouseMove(f, p);
         break;
+      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        TCustomForm* f = FormOf(e.button.windowID);
+        TPoint p(e.button.x, e.button.y);
+        TCustomForm* f = PointerForm(FormOf(e.button.windowID), p);
         if (f == nullptr) break;
         TMouseButton b;
         if (e.button.button == SDL_BUTTON_LEFT) {
@@ -323,7 +353,7 @@ class SdlBackend final : public Backend {
         } else {
           break;
         }
-        InputMouseButton(f, b, e.type == SDL_MOUSEBUTTONDOWN, {e.button.x, e.button.y});
+        InputMouseButton(f, b, e.type == SDL_MOUSEBUTTONDOWN, p);
         break;
       }
       case SDL_MOUSEWHEEL:
@@ -334,7 +364,7 @@ class SdlBackend final : public Backend {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        TCustomForm* f = FormOf(e.key.windowID);
+        TCustomForm* f = KeyForm(FormOf(e.key.windowID));
         WORD vk = VirtualKey(e.key.keysym.sym);
         if (f == nullptr || vk == 0) break;
         bool down = e.type == SDL_KEYDOWN;
@@ -351,7 +381,7 @@ class SdlBackend final : public Backend {
         break;
       }
       case SDL_TEXTINPUT: {
-        TCustomForm* f = FormOf(e.text.windowID);
+        TCustomForm* f = KeyForm(FormOf(e.text.windowID));
         if (f == nullptr || FSuppressText) break;
         for (char32_t ch : CodePoints(e.text.text)) InputChar(f, ch);
         break;

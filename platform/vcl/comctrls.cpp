@@ -1,0 +1,1269 @@
+// Common controls: the tree view's nodes, their collection, and the tree view itself (geometry,
+// painting, mouse, keys, expansion and selection). The date-time picker is in comctrls_dtp.cpp.
+//
+// Sections: TTreeNode; TTreeNodes; TCustomTreeView (rows and geometry, painting, selection and
+// expansion, mouse, keys, label editing).
+#include "vcl/comctrls.h"
+
+#include <algorithm>
+
+#include "vcl/forms.h"
+#include "vcl/stdctrls.h"
+#include "vcl/streaming.h"
+
+namespace vcl {
+
+// ---------------------------------------------------------------------------------------------
+// TTreeNode
+
+TCustomTreeView* TTreeNode::TreeView() const { return FOwner->Owner(); }
+
+void TTreeNode::SetText(const std::string& Value) {
+  if (Value == FText) return;
+  FText = Value;
+  TreeView()->InvalidateNode(this);
+}
+
+TTreeNode* TTreeNode::Parent() const { return FParent == FOwner->Root() ? nullptr : FParent; }
+
+int TTreeNode::Level() const {
+  int level = 0;
+  for (const TTreeNode* p = FParent; p != nullptr && p != FOwner->Root(); p = p->FParent) ++level;
+  return level;
+}
+
+TTreeNode* TTreeNode::Item(int Index) const {
+  if (Index < 0 || Index >= FCount) throw EListError("Tree node index out of bounds (" + std::to_string(Index) + ")");
+  TTreeNode* n = FFirst;
+  while (Index-- > 0) n = n->FNext;
+  return n;
+}
+
+void TTreeNode::SetHasChildren(bool Value) {
+  if (Value == FHasChildren) return;
+  FHasChildren = Value;
+  TreeView()->InvalidateNode(this);
+}
+
+bool TTreeNode::HasAsParent(const TTreeNode* Node) const {
+  if (Node == nullptr) return false;
+  for (const TTreeNode* p = FParent; p != nullptr; p = p->FParent)
+    if (p == Node) return true;
+  return false;
+}
+
+TTreeNode* TTreeNode::GetNext() const {
+  if (FFirst != nullptr) return FFirst;
+  const TTreeNode* root = FOwner->Root();
+  for (const TTreeNode* n = this; n != nullptr && n != root; n = n->FParent)
+    if (n->FNext != nullptr) return n->FNext;
+  return nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrev() const {
+  if (FPrev == nullptr) return Parent();
+  TTreeNode* n = FPrev;
+  while (n->FLast != nullptr) n = n->FLast;
+  return n;
+}
+
+TTreeNode* TTreeNode::GetNextVisible() const {
+  const auto& rows = TreeView()->Rows();
+  int row = FRow;
+  if (row < 0 || row >= static_cast<int>(rows.size()) || rows[static_cast<size_t>(row)] != this) return nullptr;
+  return row + 1 < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row) + 1] : nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevVisible() const {
+  const auto& rows = TreeView()->Rows();
+  int row = FRow;
+  if (row < 0 || row >= static_cast<int>(rows.size()) || rows[static_cast<size_t>(row)] != this) return nullptr;
+  return row > 0 ? rows[static_cast<size_t>(row) - 1] : nullptr;
+}
+
+int TTreeNode::Index() const {
+  int i = 0;
+  for (const TTreeNode* n = FPrev; n != nullptr; n = n->FPrev) ++i;
+  return i;
+}
+
+int TTreeNode::AbsoluteIndex() const {
+  FOwner->Flat();
+  return FAbs;
+}
+
+void TTreeNode::SetExpanded(bool Value) { TreeView()->DoExpand(this, Value); }
+
+void TTreeNode::Expand(bool Recurse) {
+  SetExpanded(true);
+  if (!Recurse) return;
+  for (TTreeNode* c = FFirst; c != nullptr; c = c->FNext) c->Expand(true);
+}
+
+void TTreeNode::Collapse(bool Recurse) {
+  SetExpanded(false);
+  if (!Recurse) return;
+  for (TTreeNode* c = FFirst; c != nullptr; c = c->FNext) c->Collapse(true);
+}
+
+bool TTreeNode::IsVisible() const {
+  const TTreeNode* root = FOwner->Root();
+  for (const TTreeNode* p = FParent; p != nullptr && p != root; p = p->FParent)
+    if (!p->FExpanded) return false;
+  return true;
+}
+
+void TTreeNode::MakeVisible() {
+  std::vector<TTreeNode*> chain;
+  for (TTreeNode* p = Parent(); p != nullptr; p = p->Parent()) chain.push_back(p);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SetExpanded(true);
+  TreeView()->ScrollIntoView(this);
+}
+
+bool TTreeNode::Selected() const {
+  const TCustomTreeView* tv = TreeView();
+  return tv->FMultiSelect ? FMultiSelected : tv->FSelected == this;
+}
+
+void TTreeNode::SetSelected(bool Value) {
+  TCustomTreeView* tv = TreeView();
+  if (Value) {
+    if (tv->FMultiSelect && tv->FSelected != nullptr && tv->FSelected != this) {
+      tv->Select(this, {ssCtrl});
+    } else {
+      tv->SetSelected(this);
+    }
+    return;
+  }
+  if (tv->FSelected == this) {
+    tv->ChangeSelection(nullptr);
+  } else if (FMultiSelected) {
+    tv->SetMultiSelected(this, false);
+  }
+}
+
+bool TTreeNode::Focused() const { return TreeView()->FSelected == this; }
+
+void TTreeNode::SetFocused(bool Value) {
+  if (Value) {
+    TreeView()->ChangeSelection(this);
+  } else if (Focused()) {
+    TreeView()->ChangeSelection(nullptr);
+  }
+}
+
+void TTreeNode::Delete() { FOwner->Delete(this); }
+
+void TTreeNode::DeleteChildren() {
+  TreeView()->Items()->BeginUpdate();
+  while (FFirst != nullptr) FOwner->Delete(FFirst);
+  FHasChildren = false;
+  TreeView()->Items()->EndUpdate();
+}
+
+TRect TTreeNode::DisplayRect(bool TextOnly) const {
+  TCustomTreeView* tv = TreeView();
+  const auto& rows = tv->Rows();
+  if (FRow < 0 || FRow >= static_cast<int>(rows.size()) || rows[static_cast<size_t>(FRow)] != this) return {};
+  auto g = tv->RowGeometry(this, FRow);
+  return TextOnly ? g.Label : g.Row;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTreeNodes
+
+TTreeNodes::TTreeNodes(TCustomTreeView* AOwner) : FOwner(AOwner), FRoot(new TTreeNode(this)) {
+  FRoot->FExpanded = true;
+}
+
+TTreeNodes::~TTreeNodes() {
+  while (FRoot->FFirst != nullptr) {
+    TTreeNode* n = FRoot->FFirst;
+    Unlink(n);
+    FreeSubtree(n);
+  }
+}
+
+TTreeNode* TTreeNodes::Item(int Index) const {
+  if (Index < 0 || Index >= FTotal) throw EListError("Tree node index out of bounds (" + std::to_string(Index) + ")");
+  return Flat()[static_cast<size_t>(Index)];
+}
+
+TTreeNode* TTreeNodes::GetFirstNode() const { return FRoot->FFirst; }
+
+TTreeNode* TTreeNodes::Add(TTreeNode* Sibling, const std::string& S) { return AddNode(Sibling, S, nullptr, naAdd); }
+TTreeNode* TTreeNodes::AddObject(TTreeNode* Sibling, const std::string& S, void* Ptr) {
+  return AddNode(Sibling, S, Ptr, naAdd);
+}
+TTreeNode* TTreeNodes::AddFirst(TTreeNode* Sibling, const std::string& S) {
+  return AddNode(Sibling, S, nullptr, naAddFirst);
+}
+TTreeNode* TTreeNodes::AddObjectFirst(TTreeNode* Sibling, const std::string& S, void* Ptr) {
+  return AddNode(Sibling, S, Ptr, naAddFirst);
+}
+TTreeNode* TTreeNodes::AddChild(TTreeNode* Parent, const std::string& S) {
+  return AddNode(Parent, S, nullptr, naAddChild);
+}
+TTreeNode* TTreeNodes::AddChildObject(TTreeNode* Parent, const std::string& S, void* Ptr) {
+  return AddNode(Parent, S, Ptr, naAddChild);
+}
+TTreeNode* TTreeNodes::AddChildFirst(TTreeNode* Parent, const std::string& S) {
+  return AddNode(Parent, S, nullptr, naAddChildFirst);
+}
+TTreeNode* TTreeNodes::AddChildObjectFirst(TTreeNode* Parent, const std::string& S, void* Ptr) {
+  return AddNode(Parent, S, Ptr, naAddChildFirst);
+}
+TTreeNode* TTreeNodes::Insert(TTreeNode* Sibling, const std::string& S) {
+  return AddNode(Sibling, S, nullptr, naInsert);
+}
+TTreeNode* TTreeNodes::InsertObject(TTreeNode* Sibling, const std::string& S, void* Ptr) {
+  return AddNode(Sibling, S, Ptr, naInsert);
+}
+
+void TTreeNodes::Check(const TTreeNode* Node) const {
+  if (Node != nullptr && (Node->FOwner != this || Node == FRoot.get()))
+    throw EInvalidOperation("Tree node does not belong to this tree view");
+}
+
+void TTreeNodes::CheckNotDeleting() const {
+  if (FDeleting) throw EInvalidOperation("Tree nodes cannot change while a node is being deleted");
+}
+
+TTreeNode* TTreeNodes::AddNode(TTreeNode* Relative, const std::string& S, void* Ptr, TNodeAttachMode Mode) {
+  CheckNotDeleting();
+  Check(Relative);
+  TTreeNode* root = FRoot.get();
+  TTreeNode* parent = root;
+  TTreeNode* before = nullptr;
+  switch (Mode) {
+    case naAdd: parent = Relative != nullptr ? Relative->FParent : root; break;
+    case naAddFirst:
+      parent = Relative != nullptr ? Relative->FParent : root;
+      before = parent->FFirst;
+      break;
+    case naAddChild: parent = Relative != nullptr ? Relative : root; break;
+    case naAddChildFirst:
+      parent = Relative != nullptr ? Relative : root;
+      before = parent->FFirst;
+      break;
+    case naInsert:
+      parent = Relative != nullptr ? Relative->FParent : root;
+      before = Relative;
+      break;
+  }
+  auto* node = new TTreeNode(this);
+  node->FText = S;
+  node->FData = Ptr;
+  Link(node, parent, before);
+  ++FTotal;
+  Changed();
+  return node;
+}
+
+void TTreeNodes::Link(TTreeNode* Node, TTreeNode* Parent, TTreeNode* Before) {
+  Node->FParent = Parent;
+  if (Before == nullptr) {
+    Node->FPrev = Parent->FLast;
+    Node->FNext = nullptr;
+    if (Parent->FLast != nullptr) {
+      Parent->FLast->FNext = Node;
+    } else {
+      Parent->FFirst = Node;
+    }
+    Parent->FLast = Node;
+  } else {
+    Node->FNext = Before;
+    Node->FPrev = Before->FPrev;
+    if (Before->FPrev != nullptr) {
+      Before->FPrev->FNext = Node;
+    } else {
+      Parent->FFirst = Node;
+    }
+    Before->FPrev = Node;
+  }
+  ++Parent->FCount;
+}
+
+void TTreeNodes::Unlink(TTreeNode* Node) {
+  TTreeNode* parent = Node->FParent;
+  if (Node->FPrev != nullptr) {
+    Node->FPrev->FNext = Node->FNext;
+  } else {
+    parent->FFirst = Node->FNext;
+  }
+  if (Node->FNext != nullptr) {
+    Node->FNext->FPrev = Node->FPrev;
+  } else {
+    parent->FLast = Node->FPrev;
+  }
+  Node->FNext = Node->FPrev = nullptr;
+  --parent->FCount;
+}
+
+// Frees a node that is no longer linked, with its subtree, without recursion (deep trees are fine).
+void TTreeNodes::FreeSubtree(TTreeNode* Node) {
+  std::vector<TTreeNode*> stack{Node};
+  while (!stack.empty()) {
+    TTreeNode* n = stack.back();
+    stack.pop_back();
+    for (TTreeNode* c = n->FFirst; c != nullptr; c = c->FNext) stack.push_back(c);
+    delete n;
+  }
+}
+
+void TTreeNodes::Delete(TTreeNode* Node) {
+  if (Node == nullptr) return;
+  CheckNotDeleting();
+  Check(Node);
+  // The subtree, parents before children; OnDeletion runs children first, as nodes go bottom up.
+  // While it runs the tree does not change (see CheckNotDeleting), so the subtree stays as listed.
+  std::vector<TTreeNode*> subtree{Node};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (TTreeNode* c = subtree[i]->FFirst; c != nullptr; c = c->FNext) subtree.push_back(c);
+  FOwner->NodeDeleting(Node);
+  if (!FOwner->ComponentState().Contains(csDestroying)) {
+    FDeleting = true;
+    try {
+      for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) FOwner->Delete(*it);
+    } catch (...) {
+      // The nodes go all the same: a failing handler does not leave them half deleted.
+      FDeleting = false;
+      FinishDelete(Node, subtree.size());
+      throw;
+    }
+    FDeleting = false;
+  }
+  FinishDelete(Node, subtree.size());
+}
+
+void TTreeNodes::FinishDelete(TTreeNode* Node, size_t Count) {
+  TTreeNode* parent = Node->FParent;
+  TTreeNode* replacement = Node->FNext != nullptr ? Node->FNext : Node->FPrev != nullptr ? Node->FPrev : parent;
+  if (replacement == FRoot.get()) replacement = nullptr;
+  Unlink(Node);
+  Node->FParent = nullptr;
+  FTotal -= static_cast<int>(Count);
+  FreeSubtree(Node);
+  Changed();
+  FOwner->NodeDeleted(replacement, FOwner->FSelected == nullptr && FOwner->FDeletedSelection);
+}
+
+void TTreeNodes::Clear() {
+  if (FRoot->FFirst == nullptr) return;
+  BeginUpdate();
+  FOwner->FSelected = nullptr;
+  FOwner->FAnchor = nullptr;
+  FOwner->FHot = nullptr;
+  FOwner->FSelection.clear();
+  while (TTreeNode* n = FRoot->FLast) Delete(n);
+  EndUpdate();
+}
+
+void TTreeNodes::BeginUpdate() { ++FUpdateCount; }
+
+void TTreeNodes::EndUpdate() {
+  if (FUpdateCount == 0) return;
+  if (--FUpdateCount == 0) FOwner->StructureChanged();
+}
+
+void TTreeNodes::Changed() {
+  FFlatValid = false;
+  FOwner->StructureChanged();
+}
+
+const std::vector<TTreeNode*>& TTreeNodes::Flat() const {
+  if (FFlatValid) return FFlat;
+  FFlat.clear();
+  FFlat.reserve(static_cast<size_t>(FTotal));
+  for (TTreeNode* n = FRoot->FFirst; n != nullptr; n = n->GetNext()) {
+    n->FAbs = static_cast<int>(FFlat.size());
+    FFlat.push_back(n);
+  }
+  FFlatValid = true;
+  return FFlat;
+}
+
+void TTreeNodes::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TTreeNodes*>(Source);
+  if (src == nullptr) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  if (src == this) return;
+  BeginUpdate();
+  Clear();
+  // Copies level by level: each source node with the copy of its parent.
+  std::vector<std::pair<TTreeNode*, TTreeNode*>> work;
+  for (TTreeNode* n = src->GetFirstNode(); n != nullptr; n = n->FNext) work.push_back({n, nullptr});
+  for (size_t i = 0; i < work.size(); ++i) {
+    auto [from, parent] = work[i];
+    TTreeNode* copy = AddChildObject(parent, from->FText, from->FData);
+    copy->FHasChildren = from->FHasChildren;
+    copy->FImageIndex = from->FImageIndex;
+    copy->FExpanded = from->FExpanded;
+    for (TTreeNode* c = from->FFirst; c != nullptr; c = c->FNext) work.push_back({c, copy});
+  }
+  EndUpdate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCustomTreeView: rows and geometry
+
+namespace {
+
+constexpr int kButtonSize = 9;
+constexpr int kWheelRows = 3;
+constexpr UINT kEndEditMsg = WM_USER + 0x0201;   // the label edit lost the focus: end editing
+constexpr UINT kFreeEditMsg = WM_USER + 0x0202;  // free the label edits that have ended
+
+void Fill(TCanvas* C, const TRect& R, TColor Color) {
+  if (R.IsEmpty()) return;
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(Color);
+  C->FillRect(R);
+}
+
+// Dotted lines: every other pixel, phase taken from the absolute coordinate so that segments of
+// neighbouring rows join up.
+void DotsH(TCanvas* C, int X1, int X2, int Y, TColor Color) {
+  for (int x = X1; x < X2; ++x)
+    if (((x + Y) & 1) == 0) C->SetPixels(x, Y, Color);
+}
+void DotsV(TCanvas* C, int X, int Y1, int Y2, TColor Color) {
+  for (int y = Y1; y < Y2; ++y)
+    if (((X + y) & 1) == 0) C->SetPixels(X, y, Color);
+}
+
+}  // namespace
+
+TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TCustomControl(AOwner), FNodes(new TTreeNodes(this)) {
+  FControlStyle.Include(csOpaque);
+  FControlStyle.Include(csDoubleClicks);
+  SetBounds(0, 0, 121, 97);
+  SetColor(clWindow);
+  SetBorderStyle(bsSingle);
+  SetTabStop(true);
+}
+
+TCustomTreeView::~TCustomTreeView() {
+  MarkDestroying();
+  // The label edits go while the tree is whole: they call it when they lose the focus.
+  TCustomEdit* editor = FEditor;
+  FEditor = nullptr;
+  FEditNode = nullptr;
+  delete editor;
+  for (TCustomEdit* e : FDeadEditors) delete e;
+  FDeadEditors.clear();
+}
+
+const std::vector<TTreeNode*>& TCustomTreeView::Rows() const {
+  if (FRowsValid) return FRows;
+  FRows.clear();
+  TTreeNode* root = FNodes->Root();
+  TTreeNode* n = root->FFirst;
+  while (n != nullptr) {
+    n->FRow = static_cast<int>(FRows.size());
+    FRows.push_back(n);
+    if (n->FExpanded && n->FFirst != nullptr) {
+      n = n->FFirst;
+      continue;
+    }
+    while (n != root && n->FNext == nullptr) n = n->FParent;
+    n = n == root ? nullptr : n->FNext;
+  }
+  FRowsValid = true;
+  FTopRow = std::clamp(FTopRow, 0, TopRowMax());
+  return FRows;
+}
+
+// The row list is rebuilt when next asked for (so that adding many nodes costs no rebuild each),
+// and the top row is kept in range then.
+void TCustomTreeView::RowsChanged() {
+  FRowsValid = false;
+  if (FNodes->FUpdateCount == 0) Invalidate();
+}
+
+void TCustomTreeView::StructureChanged() { RowsChanged(); }
+
+int TCustomTreeView::RowCount() const { return static_cast<int>(Rows().size()); }
+
+TTreeNode* TCustomTreeView::NodeAtRow(int Row) const {
+  const auto& rows = Rows();
+  return Row >= 0 && Row < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(Row)] : nullptr;
+}
+
+int TCustomTreeView::ItemHeight() const {
+  if (FItemHeight == 0) {
+    TCanvas* c = Canvas();
+    c->Font()->Assign(Font());
+    FItemHeight = std::max(c->TextHeight("Wg") + 3, 16);
+  }
+  return FItemHeight;
+}
+
+int TCustomTreeView::VisibleCount() const { return std::max(ClientHeight() / ItemHeight(), 0); }
+
+bool TCustomTreeView::ScrollBarShows() const {
+  return RowCount() * ItemHeight() > ClientHeight() && ClientWidth() > detail::kScrollBarSize;
+}
+
+TRect TCustomTreeView::ListArea() const {
+  TRect r = ClientRect();
+  if (ScrollBarShows()) r.Right -= detail::kScrollBarSize;
+  return r;
+}
+
+int TCustomTreeView::TopRowMax() const { return std::max(RowCount() - std::max(VisibleCount(), 1), 0); }
+
+TTreeNode* TCustomTreeView::TopItem() const { return NodeAtRow(FTopRow); }
+
+void TCustomTreeView::SetTopItem(TTreeNode* Value) {
+  if (Value == nullptr) return;
+  FNodes->Check(Value);
+  Rows();
+  if (Value->FRow >= 0 && NodeAtRow(Value->FRow) == Value) ScrollTo(Value->FRow);
+}
+
+void TCustomTreeView::ScrollTo(int Top) {
+  Top = std::clamp(Top, 0, TopRowMax());
+  if (Top == FTopRow) return;
+  FTopRow = Top;
+  if (FEditor != nullptr) EndEditing(false);
+  Invalidate();
+}
+
+void TCustomTreeView::ScrollIntoView(const TTreeNode* Node) {
+  Rows();
+  if (Node == nullptr || NodeAtRow(Node->FRow) != Node) return;
+  int row = Node->FRow;
+  int visible = std::max(VisibleCount(), 1);
+  if (row < FTopRow) {
+    ScrollTo(row);
+  } else if (row >= FTopRow + visible) {
+    ScrollTo(row - visible + 1);
+  }
+}
+
+TCustomTreeView::TRowGeometry TCustomTreeView::RowGeometry(const TTreeNode* Node, int Row) const {
+  TRowGeometry g;
+  const int h = ItemHeight();
+  const TRect area = ListArea();
+  const int top = (Row - FTopRow) * h;
+  g.Row = TRect(0, top, area.Right, top + h);
+  const int level = Node->Level();
+  const bool rootColumn = FShowRoot && (FShowLines || FShowButtons);
+  g.Column = level + (rootColumn ? 1 : 0);
+  if (FShowButtons && Node->HasChildren() && (level > 0 || rootColumn)) {
+    int col = g.Column - 1;
+    int cx = col * FIndent + FIndent / 2, cy = top + h / 2;
+    g.Button = TRect(cx - kButtonSize / 2, cy - kButtonSize / 2, cx - kButtonSize / 2 + kButtonSize,
+                     cy - kButtonSize / 2 + kButtonSize);
+  }
+  TCanvas* c = Canvas();
+  c->Font()->Assign(Font());
+  int left = g.Column * FIndent + 1;
+  g.Label = TRect(left, top, left + c->TextWidth(Node->FText) + 4, top + h);
+  return g;
+}
+
+TRect TCustomTreeView::ButtonRect(const TTreeNode* Node) const {
+  if (Node == nullptr) return {};
+  Rows();
+  if (NodeAtRow(Node->FRow) != Node) return {};
+  return RowGeometry(Node, Node->FRow).Button;
+}
+
+TTreeNode* TCustomTreeView::GetNodeAt(int X, int Y) const {
+  THitTests hit = GetHitTestInfoAt(X, Y);
+  if (!hit.Contains(htOnItem) && !hit.Contains(htOnButton) && !hit.Contains(htOnIndent) && !hit.Contains(htOnRight))
+    return nullptr;
+  return NodeAtRow(FTopRow + Y / ItemHeight());
+}
+
+THitTests TCustomTreeView::GetHitTestInfoAt(int X, int Y) const {
+  THitTests r;
+  const TRect area = ListArea();
+  if (Y < 0) r.Include(htAbove);
+  if (Y >= area.Bottom) r.Include(htBelow);
+  if (X < 0) r.Include(htToLeft);
+  if (X >= area.Right) r.Include(htToRight);
+  if (!r.Empty()) return r;
+  TTreeNode* node = NodeAtRow(FTopRow + Y / ItemHeight());
+  if (node == nullptr) {
+    r.Include(htNowhere);
+    return r;
+  }
+  TRowGeometry g = RowGeometry(node, node->FRow);
+  TPoint p(X, Y);
+  if (!g.Button.IsEmpty() && TRect(g.Button.Left - 2, g.Row.Top, g.Button.Right + 2, g.Row.Bottom).Contains(p)) {
+    r.Include(htOnButton);
+  } else if (g.Label.Contains(p)) {
+    r.Include(htOnItem);
+    r.Include(htOnLabel);
+  } else if (X < g.Label.Left) {
+    r.Include(htOnIndent);
+  } else {
+    r.Include(htOnRight);
+  }
+  return r;
+}
+
+void TCustomTreeView::InvalidateNode(const TTreeNode* Node) {
+  if (Node == nullptr || FNodes->FUpdateCount > 0) return;
+  // A change of a label's look: the row repaints (with the whole client area, which is cheap enough
+  // and keeps the lines right).
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void TCustomTreeView::Paint() {
+  TCanvas* c = Canvas();
+  c->Font()->Assign(Font());
+  const TRect area = ListArea();
+  const int h = ItemHeight();
+  const auto& rows = Rows();
+  c->SetClipRect(area);
+  int first = FTopRow;
+  int last = std::min(static_cast<int>(rows.size()), FTopRow + area.Height() / h + 2);
+  for (int row = first; row < last; ++row) PaintRow(c, rows[static_cast<size_t>(row)], row);
+  int used = std::max(last - first, 0) * h;
+  Fill(c, TRect(area.Left, std::min(used, area.Bottom), area.Right, area.Bottom), Color());
+  c->ResetClipRect();
+  if (ScrollBarShows()) PaintScrollBar(c);
+}
+
+void TCustomTreeView::PaintRow(TCanvas* C, TTreeNode* Node, int Row) {
+  const TRowGeometry g = RowGeometry(Node, Row);
+  Fill(C, g.Row, Color());
+  const int h = g.Row.Height();
+  const int cy = g.Row.Top + h / 2;
+  const bool rootColumn = FShowRoot && (FShowLines || FShowButtons);
+  const int level = Node->Level();
+  if (FShowLines) {
+    // The node's own connector, in the column left of its label.
+    int col = g.Column - 1;
+    if (col >= 0 && (level > 0 || rootColumn)) {
+      int cx = col * FIndent + FIndent / 2;
+      DotsH(C, cx, (col + 1) * FIndent, cy, clGray);
+      bool above = Node->FPrev != nullptr || level > 0;
+      if (above) DotsV(C, cx, g.Row.Top, cy, clGray);
+      if (Node->FNext != nullptr) DotsV(C, cx, cy, g.Row.Bottom, clGray);
+    }
+    // The lines passing by for each ancestor that has a later sibling.
+    int acol = col - 1;
+    for (const TTreeNode* a = Node->Parent(); a != nullptr && acol >= 0; a = a->Parent(), --acol) {
+      if (a->FNext == nullptr) continue;
+      int cx = acol * FIndent + FIndent / 2;
+      DotsV(C, cx, g.Row.Top, g.Row.Bottom, clGray);
+    }
+  }
+  if (!g.Button.IsEmpty()) {
+    C->Brush()->SetColor(clGray);
+    C->FrameRect(g.Button);
+    Fill(C, TRect(g.Button.Left + 1, g.Button.Top + 1, g.Button.Right - 1, g.Button.Bottom - 1), clWindow);
+    int mx = (g.Button.Left + g.Button.Right) / 2, my = (g.Button.Top + g.Button.Bottom) / 2;
+    Fill(C, TRect(g.Button.Left + 2, my, g.Button.Right - 2, my + 1), clBlack);
+    if (!Node->FExpanded || Node->FCount == 0) Fill(C, TRect(mx, g.Button.Top + 2, mx + 1, g.Button.Bottom - 2), clBlack);
+  }
+  // The label.
+  const bool focused = Focused();
+  const bool selected = FMultiSelect ? Node->FMultiSelected : Node == FSelected;
+  TColor back = Color(), text = Enabled() ? Font()->Color() : clGrayText;
+  bool marked = false;
+  if (selected && Node != FEditNode) {
+    if (focused) {
+      back = clHighlight;
+      text = clHighlightText;
+      marked = true;
+    } else if (!FHideSelection) {
+      back = clBtnFace;
+      marked = true;
+    }
+  }
+  bool hot = FHotTrack && Node == FHot && !marked;
+  if (hot) text = clHotLight;
+  C->Font()->SetColor(text);
+  TFontStyles style = Font()->Style();
+  if (hot) style.Include(fsUnderline);
+  C->Font()->SetStyle(style);
+  if (marked) Fill(C, g.Label, back);
+  C->Brush()->SetStyle(bsClear);
+  C->TextOut(g.Label.Left + 2, g.Label.Top + (h - C->TextHeight("Wg")) / 2, Node->FText);
+  C->Brush()->SetStyle(bsSolid);
+  C->Font()->SetStyle(Font()->Style());
+  if (focused && Node == FSelected) C->DrawFocusRect(g.Label);
+}
+
+void TCustomTreeView::PaintScrollBar(TCanvas* C) {
+  detail::TPlainScrollBar bar;
+  bar.Vertical = true;
+  bar.Bounds = TRect(ClientWidth() - detail::kScrollBarSize, 0, ClientWidth(), ClientHeight());
+  bar.Min = 0;
+  bar.Max = RowCount();
+  bar.Page = std::max(VisibleCount(), 1);
+  bar.Position = FTopRow;
+  bar.Paint(C, Enabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection and expansion
+
+bool TCustomTreeView::CanChange(TTreeNode* Node) {
+  bool allow = true;
+  if (FOnChanging) FOnChanging(this, Node, allow);
+  return allow;
+}
+
+void TCustomTreeView::Change(TTreeNode* Node) {
+  if (FOnChange) FOnChange(this, Node);
+}
+
+bool TCustomTreeView::CanExpand(TTreeNode* Node) {
+  bool allow = true;
+  if (FOnExpanding) FOnExpanding(this, Node, allow);
+  return allow;
+}
+
+void TCustomTreeView::Expand(TTreeNode* Node) {
+  if (FOnExpanded) FOnExpanded(this, Node);
+}
+
+bool TCustomTreeView::CanCollapse(TTreeNode* Node) {
+  bool allow = true;
+  if (FOnCollapsing) FOnCollapsing(this, Node, allow);
+  return allow;
+}
+
+void TCustomTreeView::Collapse(TTreeNode* Node) {
+  if (FOnCollapsed) FOnCollapsed(this, Node);
+}
+
+void TCustomTreeView::Delete(TTreeNode* Node) {
+  if (FOnDeletion) FOnDeletion(this, Node);
+}
+
+// Expands or collapses through the events. A node that shows no button does not expand; one
+// whose children were promised (HasChildren) but did not come loses its button.
+bool TCustomTreeView::DoExpand(TTreeNode* Node, bool Value) {
+  if (Node == nullptr) return false;
+  FNodes->Check(Node);
+  if (Value == Node->FExpanded) return true;
+  TControlRef self = Ref();
+  if (Value) {
+    if (!Node->HasChildren()) return false;
+    if (!CanExpand(Node)) return false;
+    if (!self || Node->FParent == nullptr) return false;
+    if (Node->FCount == 0) {
+      Node->FHasChildren = false;
+      InvalidateNode(Node);
+      return false;
+    }
+    Node->FExpanded = true;
+    RowsChanged();
+    Expand(Node);
+    return true;
+  }
+  if (!CanCollapse(Node)) return false;
+  if (!self || Node->FParent == nullptr) return false;
+  Node->FExpanded = false;
+  RowsChanged();
+  if (FEditNode != nullptr && FEditNode->HasAsParent(Node)) EndEditing(true);
+  for (size_t i = FSelection.size(); i-- > 0;)
+    if (FSelection[i]->HasAsParent(Node)) SetMultiSelected(FSelection[i], false);
+  if (FSelected != nullptr && FSelected->HasAsParent(Node)) ChangeSelection(Node);
+  if (!self) return false;
+  Collapse(Node);
+  return true;
+}
+
+void TCustomTreeView::FullExpand() {
+  FNodes->BeginUpdate();
+  for (TTreeNode* n = FNodes->GetFirstNode(); n != nullptr; n = n->FNext) n->Expand(true);
+  FNodes->EndUpdate();
+}
+
+void TCustomTreeView::FullCollapse() {
+  FNodes->BeginUpdate();
+  for (TTreeNode* n = FNodes->GetFirstNode(); n != nullptr; n = n->FNext) n->Collapse(true);
+  FNodes->EndUpdate();
+}
+
+bool TCustomTreeView::ChangeSelection(TTreeNode* Node) {
+  if (Node == FSelected) return true;
+  FNodes->Check(Node);
+  // Nodes on their way out cannot be selected from an OnDeletion handler.
+  if (FNodes->FDeleting) return false;
+  TControlRef self = Ref();
+  if (!CanChange(Node)) return false;
+  if (!self) return false;
+  if (FEditor != nullptr) EndEditing(false);
+  FSelected = Node;
+  if (!FMultiSelect) {
+    for (TTreeNode* n : FSelection) n->FMultiSelected = false;
+    FSelection.clear();
+  }
+  if (Node != nullptr) {
+    ScrollIntoView(Node);
+    if (FAutoExpand && !Node->FExpanded && Node->HasChildren()) DoExpand(Node, true);
+  }
+  Invalidate();
+  if (self) Change(Node);
+  return true;
+}
+
+void TCustomTreeView::SetSelected(TTreeNode* Value) {
+  if (Value != nullptr && Value->FOwner != FNodes.get()) FNodes->Check(Value);
+  if (FMultiSelect) {
+    for (TTreeNode* n : FSelection) n->FMultiSelected = false;
+    FSelection.clear();
+  }
+  if (ChangeSelection(Value)) {
+    FAnchor = Value;
+    if (FMultiSelect && Value != nullptr) SetMultiSelected(Value, true);
+  }
+}
+
+void TCustomTreeView::SetMultiSelected(TTreeNode* Node, bool Value) {
+  if (Node == nullptr || Node->FMultiSelected == Value) return;
+  Node->FMultiSelected = Value;
+  if (Value) {
+    FSelection.push_back(Node);
+  } else {
+    std::erase(FSelection, Node);
+  }
+  Invalidate();
+}
+
+int TCustomTreeView::SelectionCount() const {
+  if (!FMultiSelect) return FSelected != nullptr ? 1 : 0;
+  return static_cast<int>(FSelection.size());
+}
+
+TTreeNode* TCustomTreeView::Selections(int Index) const {
+  if (!FMultiSelect) return Index == 0 ? FSelected : nullptr;
+  return Index >= 0 && Index < static_cast<int>(FSelection.size()) ? FSelection[static_cast<size_t>(Index)] : nullptr;
+}
+
+void TCustomTreeView::ClearSelection() {
+  for (TTreeNode* n : FSelection) n->FMultiSelected = false;
+  FSelection.clear();
+  ChangeSelection(nullptr);
+  FAnchor = nullptr;
+}
+
+void TCustomTreeView::SelectRange(TTreeNode* From, TTreeNode* To) {
+  Rows();
+  int a = From != nullptr && NodeAtRow(From->FRow) == From ? From->FRow : To->FRow;
+  int b = To->FRow;
+  if (a > b) std::swap(a, b);
+  for (TTreeNode* n : FSelection) n->FMultiSelected = false;
+  FSelection.clear();
+  for (int r = a; r <= b; ++r) SetMultiSelected(NodeAtRow(r), true);
+}
+
+void TCustomTreeView::Select(TTreeNode* Node, TShiftState ShiftState) {
+  if (Node == nullptr) return;
+  FNodes->Check(Node);
+  if (!FMultiSelect || (!ShiftState.Contains(ssCtrl) && !ShiftState.Contains(ssShift))) {
+    SetSelected(Node);
+    return;
+  }
+  TTreeNode* anchor = FAnchor != nullptr ? FAnchor : FSelected;
+  if (FSelected != nullptr && FSelection.empty()) SetMultiSelected(FSelected, true);
+  if (!ChangeSelection(Node)) return;
+  if (ShiftState.Contains(ssShift)) {
+    SelectRange(anchor, Node);
+  } else {
+    SetMultiSelected(Node, !Node->FMultiSelected);
+    FAnchor = Node;
+  }
+}
+
+void TCustomTreeView::NodeDeleting(TTreeNode* Node) {
+  auto inside = [Node](const TTreeNode* n) { return n != nullptr && (n == Node || n->HasAsParent(Node)); };
+  if (inside(FEditNode)) EndEditing(true);
+  FDeletedSelection = inside(FSelected);
+  if (FDeletedSelection) FSelected = nullptr;
+  if (inside(FAnchor)) FAnchor = nullptr;
+  if (inside(FHot)) FHot = nullptr;
+  std::erase_if(FSelection, inside);
+}
+
+void TCustomTreeView::NodeDeleted(TTreeNode* Replacement, bool HadSelection) {
+  FDeletedSelection = false;
+  if (!HadSelection || Replacement == nullptr || ComponentState().Contains(csDestroying)) return;
+  FSelected = Replacement;
+  FAnchor = Replacement;
+  if (FMultiSelect) SetMultiSelected(Replacement, true);
+  Invalidate();
+  Change(Replacement);
+}
+
+void TCustomTreeView::SetMultiSelect(bool Value) {
+  if (Value == FMultiSelect) return;
+  FMultiSelect = Value;
+  for (TTreeNode* n : FSelection) n->FMultiSelected = false;
+  FSelection.clear();
+  if (FMultiSelect && FSelected != nullptr) SetMultiSelected(FSelected, true);
+  Invalidate();
+}
+
+void TCustomTreeView::SetShowButtons(bool Value) {
+  if (Value == FShowButtons) return;
+  FShowButtons = Value;
+  Invalidate();
+}
+
+void TCustomTreeView::SetShowLines(bool Value) {
+  if (Value == FShowLines) return;
+  FShowLines = Value;
+  Invalidate();
+}
+
+void TCustomTreeView::SetShowRoot(bool Value) {
+  if (Value == FShowRoot) return;
+  FShowRoot = Value;
+  Invalidate();
+}
+
+void TCustomTreeView::SetHideSelection(bool Value) {
+  if (Value == FHideSelection) return;
+  FHideSelection = Value;
+  Invalidate();
+}
+
+void TCustomTreeView::SetHotTrack(bool Value) {
+  if (Value == FHotTrack) return;
+  FHotTrack = Value;
+  if (!Value) FHot = nullptr;
+  Invalidate();
+}
+
+void TCustomTreeView::SetIndent(int Value) {
+  Value = std::max(Value, 0);
+  if (Value == FIndent) return;
+  FIndent = Value;
+  Invalidate();
+}
+
+void TCustomTreeView::SetHot(TTreeNode* Node) {
+  if (Node == FHot) return;
+  FHot = Node;
+  if (FHotTrack) Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlRef self = Ref();
+  if (CanFocus() && !Focused()) SetFocus();
+  if (!self) return;
+  if (FEditor != nullptr) EndEditing(false);
+  if (ScrollBarShows() && X >= ListArea().Right && Button == mbLeft) {
+    detail::TPlainScrollBar bar;
+    bar.Bounds = TRect(ClientWidth() - detail::kScrollBarSize, 0, ClientWidth(), ClientHeight());
+    bar.Max = RowCount();
+    bar.Page = std::max(VisibleCount(), 1);
+    bar.Position = FTopRow;
+    switch (bar.HitTest({X, Y})) {
+      case detail::TPlainScrollBar::hitLineBack: ScrollTo(FTopRow - 1); break;
+      case detail::TPlainScrollBar::hitLineForward: ScrollTo(FTopRow + 1); break;
+      case detail::TPlainScrollBar::hitPageBack: ScrollTo(FTopRow - bar.Page); break;
+      case detail::TPlainScrollBar::hitPageForward: ScrollTo(FTopRow + bar.Page); break;
+      case detail::TPlainScrollBar::hitThumb: FBarDrag = Y - bar.ThumbRect().Top; break;
+      case detail::TPlainScrollBar::hitNone: break;
+    }
+  } else if (Button == mbLeft || Button == mbRight) {
+    THitTests hit = GetHitTestInfoAt(X, Y);
+    TTreeNode* node = NodeAtRow(FTopRow + Y / ItemHeight());
+    if (node != nullptr && hit.Contains(htOnButton) && Button == mbLeft && !Shift.Contains(ssDouble)) {
+      DoExpand(node, !node->FExpanded);
+    } else if (node != nullptr && hit.Contains(htOnLabel) && Shift.Contains(ssDouble) && Button == mbLeft) {
+      // The second press of a double click on a label toggles the node the first one selected.
+      if (node == FSelected) DoExpand(node, !node->FExpanded);
+    } else if (node != nullptr && hit.Contains(htOnLabel)) {
+      if (Button == mbLeft) {
+        Select(node, Shift);
+      } else if (!node->Selected()) {
+        SetSelected(node);
+      }
+    }
+  }
+  if (self) TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomTreeView::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FBarDrag >= 0) {
+    detail::TPlainScrollBar bar;
+    bar.Bounds = TRect(ClientWidth() - detail::kScrollBarSize, 0, ClientWidth(), ClientHeight());
+    bar.Max = RowCount();
+    bar.Page = std::max(VisibleCount(), 1);
+    bar.Position = FTopRow;
+    ScrollTo(bar.PositionAtThumb(Y - FBarDrag - bar.Track().Top));
+  } else if (FHotTrack) {
+    THitTests hit = GetHitTestInfoAt(X, Y);
+    SetHot(hit.Contains(htOnLabel) ? NodeAtRow(FTopRow + Y / ItemHeight()) : nullptr);
+  }
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomTreeView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FBarDrag = -1;
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+bool TCustomTreeView::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  (void)Shift, (void)MousePos;
+  ScrollTo(FTopRow + kWheelRows);
+  return true;
+}
+
+bool TCustomTreeView::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  (void)Shift, (void)MousePos;
+  ScrollTo(FTopRow - kWheelRows);
+  return true;
+}
+
+void TCustomTreeView::CMMouseLeave(TMessage& Message) {
+  SetHot(nullptr);
+  TCustomControl::CMMouseLeave(Message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+void TCustomTreeView::WMGetDlgCode(TWMGetDlgCode& Message) { Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+void TCustomTreeView::WMSetFocus(TWMSetFocus& Message) {
+  TCustomControl::WMSetFocus(Message);
+  Invalidate();
+}
+
+void TCustomTreeView::WMKillFocus(TWMKillFocus& Message) {
+  TCustomControl::WMKillFocus(Message);
+  Invalidate();
+}
+
+void TCustomTreeView::CMFontChanged(TMessage& Message) {
+  FItemHeight = 0;
+  TCustomControl::CMFontChanged(Message);
+  RowsChanged();
+}
+
+void TCustomTreeView::Resize() {
+  FTopRow = std::clamp(FTopRow, 0, TopRowMax());
+  TCustomControl::Resize();
+}
+
+void TCustomTreeView::MoveByKey(TTreeNode* Target, TShiftState Shift) {
+  if (Target == nullptr) return;
+  if (FMultiSelect && Shift.Contains(ssShift)) {
+    Select(Target, {ssShift});
+  } else {
+    SetSelected(Target);
+  }
+}
+
+void TCustomTreeView::KeyDown(WORD& Key, TShiftState Shift) {
+  TControlRef self = Ref();
+  TCustomControl::KeyDown(Key, Shift);
+  if (!self || Key == 0) return;
+  const auto& rows = Rows();
+  if (rows.empty()) return;
+  Shift.Exclude(ssCtrl);
+  TTreeNode* cur = FSelected;
+  int row = cur != nullptr && NodeAtRow(cur->FRow) == cur ? cur->FRow : -1;
+  const int last = static_cast<int>(rows.size()) - 1;
+  const int page = std::max(VisibleCount() - 1, 1);
+  switch (Key) {
+    case VK_UP: MoveByKey(row < 0 ? rows.front() : NodeAtRow(std::max(row - 1, 0)), Shift); break;
+    case VK_DOWN: MoveByKey(row < 0 ? rows.front() : NodeAtRow(std::min(row + 1, last)), Shift); break;
+    case VK_HOME: MoveByKey(rows.front(), Shift); break;
+    case VK_END: MoveByKey(rows.back(), Shift); break;
+    case VK_PRIOR: MoveByKey(NodeAtRow(std::max(row - page, 0)), Shift); break;
+    case VK_NEXT: MoveByKey(NodeAtRow(std::min(std::max(row, 0) + page, last)), Shift); break;
+    case VK_LEFT:
+      if (cur == nullptr) {
+        MoveByKey(rows.front(), {});
+      } else if (cur->FExpanded && cur->FCount > 0) {
+        DoExpand(cur, false);
+      } else if (cur->Parent() != nullptr) {
+        MoveByKey(cur->Parent(), {});
+      }
+      break;
+    case VK_RIGHT:
+      if (cur == nullptr) {
+        MoveByKey(rows.front(), {});
+      } else if (!cur->FExpanded && cur->HasChildren()) {
+        DoExpand(cur, true);
+      } else if (cur->FFirst != nullptr && cur->FExpanded) {
+        MoveByKey(cur->FFirst, {});
+      }
+      break;
+    case VK_ADD:
+      if (cur != nullptr) DoExpand(cur, true);
+      break;
+    case VK_SUBTRACT:
+      if (cur != nullptr) DoExpand(cur, false);
+      break;
+    case VK_MULTIPLY:
+      if (cur != nullptr) cur->Expand(true);
+      break;
+    case VK_F2: EditSelected(); break;
+    default: return;
+  }
+  Key = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Label editing: an edit over the label; Enter keeps the text (through OnEdited), Esc drops it,
+// leaving the edit keeps it.
+
+class TCustomTreeView::TTreeEdit : public TEdit {
+ public:
+  explicit TTreeEdit(TCustomTreeView* Tree) : TEdit(Tree), FTree(Tree) {}
+
+ protected:
+  void KeyDown(WORD& Key, TShiftState Shift) override {
+    if (Key == VK_RETURN || Key == VK_ESCAPE) {
+      bool cancel = Key == VK_ESCAPE;
+      Key = 0;
+      FTree->EndEditing(cancel);
+      return;
+    }
+    TEdit::KeyDown(Key, Shift);
+  }
+  void KeyPress(char32_t& Key) override {
+    if (Key == U'\r' || Key == 27) {
+      Key = 0;
+      return;
+    }
+    TEdit::KeyPress(Key);
+  }
+  void WMGetDlgCode(TWMGetDlgCode& Message) override {
+    TEdit::WMGetDlgCode(Message);
+    Message.Result |= DLGC_WANTALLKEYS;
+  }
+  void DoExit() override {
+    TEdit::DoExit();
+    if (FTree->FEditor == this) FTree->PostEndEdit();
+  }
+
+ private:
+  TCustomTreeView* FTree;
+};
+
+bool TCustomTreeView::EditSelected() {
+  if (FReadOnly || FSelected == nullptr || FEditor != nullptr || !HandleAllocated()) return false;
+  TControlRef self = Ref();
+  bool allow = true;
+  if (FOnEditing) FOnEditing(this, FSelected, allow);
+  if (!self || !allow || FSelected == nullptr) return false;
+  ScrollIntoView(FSelected);
+  TRowGeometry g = RowGeometry(FSelected, FSelected->FRow);
+  auto* edit = new TTreeEdit(this);
+  FEditor = edit;
+  FEditNode = FSelected;
+  edit->SetBorderStyle(bsNone);
+  edit->SetFont(Font());
+  int w = std::max(g.Label.Width() + 20, 40);
+  edit->SetBounds(g.Label.Left, g.Row.Top, std::min(w, std::max(ListArea().Right - g.Label.Left, 20)), g.Row.Height());
+  edit->SetText(FSelected->FText);
+  edit->SetParent(this);
+  edit->SelectAll();
+  edit->SetFocus();
+  Invalidate();
+  return true;
+}
+
+void TCustomTreeView::PostEndEdit() {
+  if (HandleAllocated()) PostMessage(Handle(), kEndEditMsg, 0, 0);
+}
+
+void TCustomTreeView::EndEditing(bool Cancel) {
+  if (FEditor == nullptr) return;
+  TCustomEdit* edit = FEditor;
+  TTreeNode* node = FEditNode;
+  FEditor = nullptr;
+  FEditNode = nullptr;
+  std::string text = edit->Text();
+  bool hadFocus = edit->Focused();
+  edit->Hide();
+  // The edit may be running the key that ended it: it goes once that call has returned.
+  FDeadEditors.push_back(edit);
+  if (HandleAllocated()) PostMessage(Handle(), kFreeEditMsg, 0, 0);
+  TControlRef self = Ref();
+  if (hadFocus && CanFocus()) SetFocus();
+  if (!self) return;
+  if (!Cancel && node != nullptr) {
+    if (FOnEdited) FOnEdited(this, node, text);
+    if (self && node->FParent != nullptr) node->SetText(text);
+  }
+  if (self) Invalidate();
+}
+
+void TCustomTreeView::Dispatch(TMessage& Message) {
+  if (Message.Msg == kEndEditMsg) {
+    EndEditing(false);
+    return;
+  }
+  if (Message.Msg == kFreeEditMsg) {
+    std::vector<TCustomEdit*> dead;
+    dead.swap(FDeadEditors);
+    for (TCustomEdit* e : dead) delete e;
+    return;
+  }
+  TCustomControl::Dispatch(Message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Published properties. The nodes are not published: a program builds them.
+
+namespace {
+const TClassRegistration Registration([] {
+  RegisterEnum<TDateTimeKind>("TDateTimeKind", {"dtkDate", "dtkTime"});
+
+  RegisterClass<TTreeView, TWinControl>("TTreeView")
+      .Default("Width", 121)
+      .Default("Height", 97)
+      .Default("TabStop", true)
+      .Default("BorderStyle", bsSingle)
+      .Prop("AutoExpand", &TTreeView::AutoExpand, &TTreeView::SetAutoExpand, false)
+      .Prop("HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection, true)
+      .Prop("HotTrack", &TTreeView::HotTrack, &TTreeView::SetHotTrack, false)
+      .Prop("Indent", &TTreeView::Indent, &TTreeView::SetIndent, 19)
+      .Prop("MultiSelect", &TTreeView::MultiSelect, &TTreeView::SetMultiSelect, false)
+      .Prop("ReadOnly", &TTreeView::ReadOnly, &TTreeView::SetReadOnly, false)
+      .Prop("ShowButtons", &TTreeView::ShowButtons, &TTreeView::SetShowButtons, true)
+      .Prop("ShowLines", &TTreeView::ShowLines, &TTreeView::SetShowLines, true)
+      .Prop("ShowRoot", &TTreeView::ShowRoot, &TTreeView::SetShowRoot, true)
+      .Event("OnChange", &TTreeView::OnChange, &TTreeView::SetOnChange)
+      .Event("OnChanging", &TTreeView::OnChanging, &TTreeView::SetOnChanging)
+      .Event("OnCollapsed", &TTreeView::OnCollapsed, &TTreeView::SetOnCollapsed)
+      .Event("OnCollapsing", &TTreeView::OnCollapsing, &TTreeView::SetOnCollapsing)
+      .Event("OnDeletion", &TTreeView::OnDeletion, &TTreeView::SetOnDeletion)
+      .Event("OnEdited", &TTreeView::OnEdited, &TTreeView::SetOnEdited)
+      .Event("OnEditing", &TTreeView::OnEditing, &TTreeView::SetOnEditing)
+      .Event("OnExpanded", &TTreeView::OnExpanded, &TTreeView::SetOnExpanded)
+      .Event("OnExpanding", &TTreeView::OnExpanding, &TTreeView::SetOnExpanding);
+
+  // Kind and Format come before DateTime; the moment shown is always written (a new picker shows
+  // the present one, so no initial value stands for it).
+  RegisterClass<TDateTimePicker, TWinControl>("TDateTimePicker")
+      .Default("Width", 186)
+      .Default("Height", 21)
+      .Default("TabStop", true)
+      .Default("BorderStyle", bsSingle)
+      .Prop("Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind, dtkDate)
+      .Prop("Format", &TDateTimePicker::Format, &TDateTimePicker::SetFormat, std::string())
+      .Prop("DateTime", &TDateTimePicker::DateTime, &TDateTimePicker::SetDateTime, 0.0)
+      .Stored([](TDateTimePicker*) { return true; })
+      .TypeName("TDateTime")
+      .Event("OnChange", &TDateTimePicker::OnChange, &TDateTimePicker::SetOnChange);
+});
+}  // namespace
+
+}  // namespace vcl
