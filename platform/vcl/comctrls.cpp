@@ -1222,8 +1222,7 @@ void TCustomTreeView::Dispatch(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // Published properties. The nodes are not published: a program builds them.
 
-namespace {
-const TClassRegistration Registration([] {
+void detail::RegisterComCtrlsClasses() {
   RegisterEnum<TDateTimeKind>("TDateTimeKind", {"dtkDate", "dtkTime"});
 
   RegisterClass<TTreeView, TWinControl>("TTreeView")
@@ -1263,7 +1262,6 @@ const TClassRegistration Registration([] {
       .Stored([](TDateTimePicker*) { return true; })
       .TypeName("TDateTime")
       .Event("OnChange", &TDateTimePicker::OnChange, &TDateTimePicker::SetOnChange);
-});
-}  // namespace
+}
 
 }  // namespace vcl

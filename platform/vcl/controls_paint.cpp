@@ -128,7 +128,10 @@ void TControl::Repaint() {
 }
 
 void TCustomForm::InvalidateFormRect(const TRect& R) {
-  FUpdateRect = UnionRect(FUpdateRect, IntersectRect(R, ClientRect()));
+  TRect c = ClientRect();
+  c.Right = std::min(c.Right, c.Left + MaxSurfaceSize);
+  c.Bottom = std::min(c.Bottom, c.Top + MaxSurfaceSize);
+  FUpdateRect = UnionRect(FUpdateRect, IntersectRect(R, c));
 }
 
 // ---------------------------------------------------------------------------------------------

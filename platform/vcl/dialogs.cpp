@@ -312,13 +312,11 @@ void TColorDialogForm::EditChanged(int Which) {
 // ---------------------------------------------------------------------------------------------
 // Published properties
 
-namespace {
-const TClassRegistration Registration([] {
+void detail::RegisterDialogsClasses() {
   RegisterClass<TColorDialog, TComponent>("TColorDialog")
       .Color("Color", &TColorDialog::Color, &TColorDialog::SetColor, clBlack)
       .Event("OnClose", &TColorDialog::OnClose, &TColorDialog::SetOnClose)
       .Event("OnShow", &TColorDialog::OnShow, &TColorDialog::SetOnShow);
-});
-}  // namespace
+}
 
 }  // namespace vcl

@@ -366,11 +366,12 @@ void TCustomForm::DestroyWnd() {
 void TCustomForm::ResizeSurface() {
   if (!HandleAllocated()) return;
   TRect c = ClientRect();
-  if (FSurface.Pixels != nullptr && c.Width() == FSurface.Width && c.Height() == FSurface.Height) return;
-  FPixels.assign(static_cast<size_t>(c.Width()) * static_cast<size_t>(c.Height()), 0);
-  FSurface = FPixels.empty() ? detail::Surface{} : detail::Surface{FPixels.data(), c.Width(), c.Height(), c.Width()};
+  const int w = std::clamp(c.Width(), 0, MaxSurfaceSize), h = std::clamp(c.Height(), 0, MaxSurfaceSize);
+  if (FSurface.Pixels != nullptr && w == FSurface.Width && h == FSurface.Height) return;
+  FPixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  FSurface = FPixels.empty() ? detail::Surface{} : detail::Surface{FPixels.data(), w, h, w};
   ControlAccess::FreeCanvases(this);
-  FUpdateRect = c;
+  FUpdateRect = TRect(0, 0, w, h);
 }
 
 detail::Surface TCustomForm::FormSurface() const { return FSurface; }

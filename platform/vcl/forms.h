@@ -118,8 +118,12 @@ class TCustomForm : public TWinControl {
   // Renders what is pending, then writes the client area as a PNG file (a host path). Raises
   // EInOutError when the file cannot be written.
   void SaveToPNGFile(const std::filesystem::path& FileName);
-  // The client area's pixels (0x00RRGGBB); empty until the form has a handle.
+  // The client area's pixels (0x00RRGGBB); empty until the form has a handle. Like a window on a
+  // real screen, the surface covers at most MaxSurfaceSize pixels each way of the client area, so a
+  // form sized in the millions (a corrupt form file, say) costs bounded memory; beyond it nothing is
+  // drawn.
   detail::Surface FormSurface() const;
+  static constexpr int MaxSurfaceSize = 8192;
 
   // Fires OnCreate; Application->CreateForm and the form reader call it once the form is built.
   void DoCreate();

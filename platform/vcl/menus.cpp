@@ -580,8 +580,7 @@ void TMenuWindow::CNChar(TWMKey& Message) {
 // ---------------------------------------------------------------------------------------------
 // Published properties. Menu items are written inside their menu or parent item.
 
-namespace {
-const TClassRegistration Registration([] {
+void detail::RegisterMenusClasses() {
   RegisterEnum<TPopupAlignment>("TPopupAlignment", {"paLeft", "paRight", "paCenter"});
 
   RegisterClass<TMenuItem, TComponent>("TMenuItem")
@@ -599,7 +598,6 @@ const TClassRegistration Registration([] {
       .Prop("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, true)
       .Event("OnClose", &TPopupMenu::OnClose, &TPopupMenu::SetOnClose)
       .Event("OnPopup", &TPopupMenu::OnPopup, &TPopupMenu::SetOnPopup);
-});
-}  // namespace
+}
 
 }  // namespace vcl

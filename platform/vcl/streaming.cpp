@@ -53,6 +53,9 @@ Registry& Classes() {
     detail::RegisterButtonsClasses();
     detail::RegisterGridsClasses();
     detail::RegisterExtCtrlsClasses();
+    detail::RegisterComCtrlsClasses();
+    detail::RegisterMenusClasses();
+    detail::RegisterDialogsClasses();
   }
   while (!r.Pending.empty()) {
     auto fn = r.Pending.front();

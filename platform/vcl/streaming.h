@@ -194,6 +194,9 @@ void RegisterStdCtrlsClasses();
 void RegisterButtonsClasses();
 void RegisterGridsClasses();
 void RegisterExtCtrlsClasses();
+void RegisterComCtrlsClasses();
+void RegisterMenusClasses();
+void RegisterDialogsClasses();
 
 TClassInfo* AddClass(std::string Name, std::type_index Type, std::type_index Parent);
 void AddEnum(std::type_index Type, TEnumInfo Info);

@@ -168,6 +168,24 @@ TEST_F(PlatformTest, ScreenCentredFormsAreCentredWhenShown) {
   EXPECT_EQ(form.ClientOrigin(), TPoint(form.Left() + 8, form.Top() + 31));
 }
 
+TEST_F(PlatformTest, AHugeFormGetsABoundedSurfaceAndStillPaints) {
+  // A form file can ask for any size; the pixels behind the form must not follow it.
+  auto form = testsupport::MakeForm(40, 30);
+  form->SetClientWidth(2000000);
+  form->SetClientHeight(3000000);
+  form->SetColor(clBlue);
+  form->Repaint();
+  detail::Surface s = form->FormSurface();
+  EXPECT_EQ(s.Width, TCustomForm::MaxSurfaceSize);
+  EXPECT_EQ(s.Height, TCustomForm::MaxSurfaceSize);
+  EXPECT_EQ(s.Row(s.Height - 1)[s.Width - 1], 0x0000FFu);
+  form->SetClientWidth(50);
+  form->SetClientHeight(20);
+  form->Repaint();
+  EXPECT_EQ(form->FormSurface().Width, 50);
+  EXPECT_EQ(form->FormSurface().Height, 20);
+}
+
 TEST_F(PlatformTest, AFormWritesItsClientAreaAsPng) {
   auto form = testsupport::MakeForm(40, 30);
   form->SetColor(clRed);

@@ -36,6 +36,12 @@ void ExpectInitial(TObject* Obj, const TClassInfo* Cls, const std::string& Prefi
     if (p->Kind == pkEnumeration || p->Kind == pkSet) {
       EXPECT_NE(p->Enum(), nullptr) << Prefix << p->Name;
     }
+    // A picker starts at the current time, so its DateTime has no fixed initial value (it is always
+    // stored instead).
+    if (Cls->Name() == "TDateTimePicker" && p->Name == "DateTime") {
+      EXPECT_TRUE(p->IsStored(Obj));
+      continue;
+    }
     EXPECT_EQ(Show(p->Get(Obj)), Show(p->Initial)) << Prefix << p->Name << " of " << Cls->Name();
   }
 }
