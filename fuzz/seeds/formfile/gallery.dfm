@@ -8,7 +8,7 @@ object GalleryForm: TForm
   BorderStyle = bsSingle
   Caption = 'orv gallery'
   ClientWidth = 760
-  ClientHeight = 460
+  ClientHeight = 906
   Position = poScreenCenter
   OnCreate = GalleryCreate
 
@@ -333,6 +333,350 @@ object GalleryForm: TForm
       Font.Name = 'Courier New'
       Font.Style = [fsBold]
       Caption = '00:00.0'
+    end
+  end
+
+  // -------------------------------------------------------------------------------------------
+  // Numeric labels: display types, frame styles, a transparent one over a coloured backdrop and a
+  // disabled one
+  object NumLabGroup: TGroupBox
+    Left = 8
+    Top = 432
+    Width = 368
+    Height = 126
+    Caption = 'Numeric labels'
+    object NumLabFixP: TNumLab
+      Left = 12
+      Top = 22
+      Width = 170
+      LeftText = 'Uin'
+      RightText = 'mV'
+      Value = 3.14159
+    end
+    object NumLabEng: TNumLab
+      Left = 186
+      Top = 22
+      Width = 170
+      LeftText = 'R'
+      RightText = 'Ohm'
+      DisplayType = dtEEng
+      FrameStyle = frmRidge
+      Value = 47000
+    end
+    object NumLabAngle: TNumLab
+      Left = 12
+      Top = 54
+      Width = 170
+      LeftText = 'Lat'
+      DisplayType = dtDegMinSec
+      FrameStyle = frmGroove
+      Precision = 1
+      Value = 48.20825
+    end
+    object NumLabHex: TNumLab
+      Left = 186
+      Top = 54
+      Width = 170
+      LeftText = 'Reg'
+      RightText = 'hex'
+      DisplayType = dtHex
+      FrameStyle = frmSingle
+      Alignment = taRightJustify
+      ColorLabBakG = clWhite
+      ColorLabText = clNavy
+      Value = 48879
+    end
+    object NumLabBackdrop: TPanel
+      Left = 12
+      Top = 86
+      Width = 170
+      Height = 30
+      BevelOuter = bvNone
+      Color = $00C0E0FF
+      Caption = ''
+      object NumLabTransparent: TNumLab
+        Left = 0
+        Top = 1
+        Width = 170
+        LeftText = 'Gain'
+        RightText = 'dB'
+        FrameStyle = frmRaised
+        Transparent = True
+        ForcePlusSign = True
+        Comma = True
+        Precision = 1
+        Value = 6.02
+      end
+    end
+    object NumLabDisabled: TNumLab
+      Left = 186
+      Top = 87
+      Width = 170
+      LeftText = 'Date'
+      LabelWidth = 90
+      DisplayType = dtDateTime
+      Enabled = False
+      Value = 45638
+    end
+  end
+
+  // -------------------------------------------------------------------------------------------
+  // Numeric edit fields: one TNumIO per input format; a refused key puts the last text back
+  object NumIOGroup: TGroupBox
+    Left = 384
+    Top = 432
+    Width = 368
+    Height = 144
+    Caption = 'Numeric edit fields (TNumIO)'
+    object NumIOExpLabel: TLabel
+      Left = 12
+      Top = 28
+      Width = 64
+      Caption = 'itExp'
+      FocusControl = NumIOExp
+    end
+    object NumIOExp: TNumIO
+      Left = 80
+      Top = 24
+      Width = 100
+      InputFormat = itExp
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '1.5E3'
+    end
+    object NumIOFloatLabel: TLabel
+      Left = 12
+      Top = 56
+      Width = 64
+      Caption = 'itFloat'
+      FocusControl = NumIOFloat
+    end
+    object NumIOFloat: TNumIO
+      Left = 80
+      Top = 52
+      Width = 100
+      InputFormat = itFloat
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '3.14159'
+    end
+    object NumIOFixPointLabel: TLabel
+      Left = 12
+      Top = 84
+      Width = 64
+      Caption = 'itFixPoint'
+      FocusControl = NumIOFixPoint
+    end
+    object NumIOFixPoint: TNumIO
+      Left = 80
+      Top = 80
+      Width = 100
+      InputFormat = itFixPoint
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '12.50'
+    end
+    object NumIOIntLabel: TLabel
+      Left = 12
+      Top = 112
+      Width = 64
+      Caption = 'itInt'
+      FocusControl = NumIOInt
+    end
+    object NumIOInt: TNumIO
+      Left = 80
+      Top = 108
+      Width = 100
+      InputFormat = itInt
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '-42'
+    end
+    object NumIOHexLabel: TLabel
+      Left = 192
+      Top = 28
+      Width = 64
+      Caption = 'itHex'
+      FocusControl = NumIOHex
+    end
+    object NumIOHex: TNumIO
+      Left = 260
+      Top = 24
+      Width = 100
+      InputFormat = itHex
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = 'FF'
+    end
+    object NumIOOctLabel: TLabel
+      Left = 192
+      Top = 56
+      Width = 64
+      Caption = 'itOct'
+      FocusControl = NumIOOct
+    end
+    object NumIOOct: TNumIO
+      Left = 260
+      Top = 52
+      Width = 100
+      InputFormat = itOct
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '777'
+    end
+    object NumIOBinLabel: TLabel
+      Left = 192
+      Top = 84
+      Width = 64
+      Caption = 'itBin'
+      FocusControl = NumIOBin
+    end
+    object NumIOBin: TNumIO
+      Left = 260
+      Top = 80
+      Width = 100
+      InputFormat = itBin
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '1011'
+    end
+    object NumIODynamicLabel: TLabel
+      Left = 192
+      Top = 112
+      Width = 64
+      Caption = 'itDynamic'
+      FocusControl = NumIODynamic
+    end
+    object NumIODynamic: TNumIO
+      Left = 260
+      Top = 108
+      Width = 100
+      InputFormat = itDynamic
+      RangeLow = -1000000
+      RangeHigh = 1000000
+      Beep = True
+      Text = '$1F'
+    end
+  end
+
+  // -------------------------------------------------------------------------------------------
+  // Common controls: a tree view with a popup menu (right click), date-time pickers and the
+  // colour dialog
+  object CommonGroup: TGroupBox
+    Left = 8
+    Top = 584
+    Width = 368
+    Height = 126
+    Caption = 'Tree, date picker, menu and colour dialog'
+    object FamilyTree: TTreeView
+      Left = 12
+      Top = 22
+      Width = 180
+      Height = 94
+      HideSelection = False
+      PopupMenu = TreeMenu
+      OnChange = TreeChange
+      OnExpanding = TreeExpanding
+    end
+    object DatePicker: TDateTimePicker
+      Left = 204
+      Top = 22
+      Width = 152
+      Format = 'ddd, d MMM yyyy'
+      DateTime = 45638
+      OnChange = PickerChange
+    end
+    object TimePicker: TDateTimePicker
+      Left = 204
+      Top = 50
+      Width = 152
+      Kind = dtkTime
+      Format = 'HH:mm:ss'
+      DateTime = 45638.5
+      OnChange = PickerChange
+    end
+    object ColourButton: TButton
+      Left = 204
+      Top = 86
+      Width = 152
+      Caption = 'C&olour...'
+      OnClick = ColourClick
+    end
+  end
+  object TreeMenu: TPopupMenu
+    object ExpandAllItem: TMenuItem
+      Caption = '&Expand all'
+      OnClick = ExpandAllClick
+    end
+    object CollapseAllItem: TMenuItem
+      Caption = '&Collapse all'
+      OnClick = CollapseAllClick
+    end
+    object MenuLine: TMenuItem
+      Caption = '-'
+    end
+    object ShowItem: TMenuItem
+      Caption = '&Show'
+      object LinesItem: TMenuItem
+        Caption = '&Lines'
+        Checked = True
+        OnClick = LinesClick
+      end
+      object ButtonsItem: TMenuItem
+        Caption = '&Buttons'
+        Checked = True
+        OnClick = ButtonsClick
+      end
+    end
+  end
+  object ColourDialog: TColorDialog
+    Color = clTeal
+  end
+  // -------------------------------------------------------------------------------------------
+  // Report list: a table with check, radio and password columns, shading, a bold highlighted row,
+  // a column sorted downward with its arrow and a two-line common header (columns and cells are
+  // filled in main.cpp); and an empty list showing its two-line message
+  object ReportGroup: TGroupBox
+    Left = 384
+    Top = 584
+    Width = 368
+    Height = 290
+    Caption = 'Report list'
+    object ReportList: TReportListView
+      Left = 12
+      Top = 22
+      Width = 344
+      Height = 258
+      NrOfRows = 8
+      CommonHeader = 'Parts inventory'#10'spring stock count'
+      CommonHeaderVisible = True
+      CommonHeaderHeight = 32
+      HighLightRow = 3
+      HighLightBold = True
+    end
+  end
+  object EmptyReportGroup: TGroupBox
+    Left = 8
+    Top = 718
+    Width = 368
+    Height = 156
+    Caption = 'Empty report list'
+    object EmptyReportList: TReportListView
+      Left = 12
+      Top = 22
+      Width = 344
+      Height = 124
+      NrOfColumns = 3
+      NrOfRows = 0
+      ColorEmptyMsg = clGray
+      EmptyMessage = 'No events recorded|Add a row to begin the log'
     end
   end
 end
