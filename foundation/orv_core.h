@@ -28,27 +28,31 @@ namespace orv {
 
 // ---- 1. Enumerations and constants --------------------------------------------------------------
 
-enum TColorScheme { colsFixed, colsSystem };
-enum TFrameStyle { frmNone, frmSingle, frmSunken, frmRaised, frmRidge, frmGroove };
-enum TDecPSep { sepSystem, sepPoint, sepComma, sepEither };
-enum TBkgFill { fillNatural, fillStretch, fillTile };
-enum TOrientation { oriVertical, oriHorizontal };
+// The enumerations the components take have a fixed underlying type, so that any integer a program
+// hands in (one read from a file, say) is a valid value; the setters map or ignore what they do not
+// know, as each one documents.
+
+enum TColorScheme : int { colsFixed, colsSystem };
+enum TFrameStyle : int { frmNone, frmSingle, frmSunken, frmRaised, frmRidge, frmGroove };
+enum TDecPSep : int { sepSystem, sepPoint, sepComma, sepEither };
+enum TBkgFill : int { fillNatural, fillStretch, fillTile };
+enum TOrientation : int { oriVertical, oriHorizontal };
 
 // The edge a bar grows from: growUpward from the bottom, growDownward from the top, growLeftward
 // from the right, growRightward from the left.
-enum TDirection { growUpward, growDownward, growLeftward, growRightward };
+enum TDirection : int { growUpward, growDownward, growLeftward, growRightward };
 
 // Languages of the name tables. The ordinals start at 1; a value outside 1..4 reads the English
 // names.
-enum TLanguage { lgEnglish = 1, lgGerman = 2, lgFrench = 3, lgSpanish = 4 };
+enum TLanguage : int { lgEnglish = 1, lgGerman = 2, lgFrench = 3, lgSpanish = 4 };
 
 // The character that separates the fields of a CSV line; CSVDelimiterChar gives it.
-enum TCSVDelimiters { csvdComma, csvdSemicolon, csvdTab };
+enum TCSVDelimiters : int { csvdComma, csvdSemicolon, csvdTab };
 char CSVDelimiterChar(TCSVDelimiters d);
 
 // How an application's decision about a row (B) combines with a component's own decision (A);
 // ApplyLogicOp computes the result. loNone keeps A, loReplace takes B.
-enum TLogicOp { loNone, loAnd, loOr, loXor, loAndNot, loReplace };
+enum TLogicOp : int { loNone, loAnd, loOr, loXor, loAndNot, loReplace };
 bool ApplyLogicOp(TLogicOp op, bool a, bool b);
 
 // The largest Double.

@@ -17,7 +17,7 @@ namespace orv {
 // format settings or the C locale: numbers are always written with ".".
 
 // The input formats of the numeric fields, in ordinal order.
-enum TInFormat {
+enum TInFormat : int {
   itExp,        // decimal number with optional exponent
   itFloat,      // decimal number without exponent
   itFixPoint,   // decimal number with a fixed count of decimals

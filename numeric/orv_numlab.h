@@ -36,7 +36,7 @@ namespace orv {
 // angle. A value an integer type cannot hold (beyond the 64-bit range, NaN, infinity), an angle of
 // more than 2^53 of its last unit, and a Value outside the dates for dtDateTime show the
 // OverflowIndicator.
-enum TDisplay {
+enum TDisplay : int {
   dtFloat, dtFixP, dtExp, dtHex, dtZeroInt, dtInt, dtDateTime, dtState, dtBin, dtOct, dtDeg,
   dtDegMin, dtDegMinSec, dtEEng, dtEEngNoDP
 };

@@ -30,7 +30,7 @@ inline constexpr int ColFmtMaxLength = 80;
 
 // How a column shows check marks: none, a check box per cell, or radio buttons (at most one
 // checked cell in the column).
-enum TCheckMode { cmNone, cmBox, cmRadio };
+enum TCheckMode : int { cmNone, cmBox, cmRadio };
 
 // Raised before a cell text is written into an HTML table; the handler may replace Text.
 using TBeforeHTMLExportEvent =
