@@ -3,12 +3,12 @@
 // paints draw the same cells), and TopRow jumps in a million rows against jumps in a thousand.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "side_by_side.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
 
@@ -56,41 +56,10 @@ struct Scene {
   }
 };
 
-// CPU time of this thread in microseconds: other processes on a shared machine do not count.
-double ThreadMicros() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
-}
-
-// Runs baseline and subject one after the other in every iteration and reports both times per
-// operation and their ratio.
-template <class Baseline, class Subject>
-void SideBySide(benchmark::State& state, Baseline baseline, Subject subject, int perIteration) {
-  baseline();
-  subject();
-  double base = 0, subj = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadMicros();
-    baseline();
-    const double t1 = ThreadMicros();
-    subject();
-    const double t2 = ThreadMicros();
-    base += t1 - t0;
-    subj += t2 - t1;
-  }
-  const double n = static_cast<double>(state.iterations()) * perIteration;
-  const double baseUs = base / n;
-  const double subjUs = subj / n;
-  state.counters["baseline_us"] = baseUs;
-  state.counters["subject_us"] = subjUs;
-  state.counters["ratio"] = subjUs / baseUs;  // must stay near 1: the cost does not follow the row count
-}
-
 void BM_PaintMillionRowsAgainstTen(benchmark::State& state) {
   Scene scene(1000000, 10, 59);
   scene.Many->SetTopRow(500000);
-  SideBySide(state, [&] { scene.Few->Paint(); }, [&] { scene.Many->Paint(); }, 1);
+  benchsupport::SideBySide(state, [&] { scene.Few->Paint(); }, [&] { scene.Many->Paint(); }, 1);
   state.counters["cells_drawn"] = 10.0 * (scene.Many->VisibleRowCount() + 1);
 }
 BENCHMARK(BM_PaintMillionRowsAgainstTen)->Unit(benchmark::kMicrosecond);
@@ -109,7 +78,8 @@ void Jumps(benchmark::State& state, bool withOverrides) {
   auto jump = [&](TBenchGrid* g) {
     for (double s : spots) g->SetTopRow(1 + static_cast<int>(s * (g->RowCount() - 2)));
   };
-  SideBySide(state, [&] { jump(scene.Few); }, [&] { jump(scene.Many); }, static_cast<int>(spots.size()));
+  benchsupport::SideBySide(state, [&] { jump(scene.Few); }, [&] { jump(scene.Many); },
+                           static_cast<int>(spots.size()));
 }
 
 void BM_TopRowJumpMillionAgainstThousand(benchmark::State& state) { Jumps(state, false); }

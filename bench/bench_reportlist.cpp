@@ -7,10 +7,10 @@
 //     (colours, truncation measure, header frames, the common header drawn per head cell).
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 
+#include "side_by_side.h"
 #include "replist/orv_replist_view.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
@@ -92,39 +92,10 @@ Scene& TheScene() {
   return scene;
 }
 
-// CPU time of this thread in microseconds: other processes on a shared machine do not count.
-double ThreadMicros() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
-}
-
-// Runs baseline and subject one after the other in every iteration and reports both times and
-// their ratio.
-template <class Baseline, class Subject>
-void SideBySide(benchmark::State& state, Baseline baseline, Subject subject) {
-  baseline();
-  subject();
-  double base = 0, subj = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadMicros();
-    baseline();
-    const double t1 = ThreadMicros();
-    subject();
-    const double t2 = ThreadMicros();
-    base += t1 - t0;
-    subj += t2 - t1;
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["baseline_us"] = base / n;
-  state.counters["subject_us"] = subj / n;
-  state.counters["ratio"] = subj / base;
-}
-
 void BM_ReportListPaintMillionRowsAgainstTen(benchmark::State& state) {
   Scene& scene = TheScene();
   scene.Many->SetTopRow(500000);
-  SideBySide(state, [&] { scene.Few->Paint(); }, [&] { scene.Many->Paint(); });
+  benchsupport::SideBySide(state, [&] { scene.Few->Paint(); }, [&] { scene.Many->Paint(); });
   state.counters["rows_shown"] = scene.Many->VisibleRowCount() + 1;
 }
 BENCHMARK(BM_ReportListPaintMillionRowsAgainstTen)->Unit(benchmark::kMicrosecond);
@@ -133,7 +104,7 @@ void BM_ReportListPaintAgainstPlainDrawGrid(benchmark::State& state) {
   Scene& scene = TheScene();
   scene.Many->SetTopRow(500000);
   scene.Plain->SetTopRow(500000);
-  SideBySide(state, [&] { scene.Plain->Paint(); }, [&] { scene.Many->Paint(); });
+  benchsupport::SideBySide(state, [&] { scene.Plain->Paint(); }, [&] { scene.Many->Paint(); });
 }
 BENCHMARK(BM_ReportListPaintAgainstPlainDrawGrid)->Unit(benchmark::kMicrosecond);
 

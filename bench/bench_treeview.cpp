@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 
+#include "side_by_side.h"
 #include "vcl/comctrls.h"
 #include "vcl/forms.h"
 
@@ -65,39 +65,11 @@ struct Scene {
   }
 };
 
-double ThreadMicros() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
-}
-
-// Runs baseline and subject one after the other in every iteration and reports both times per
-// operation and their ratio.
-template <class Baseline, class Subject>
-void SideBySide(benchmark::State& state, Baseline baseline, Subject subject) {
-  baseline();
-  subject();
-  double base = 0, subj = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadMicros();
-    baseline();
-    const double t1 = ThreadMicros();
-    subject();
-    const double t2 = ThreadMicros();
-    base += t1 - t0;
-    subj += t2 - t1;
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["baseline_us"] = base / n;
-  state.counters["subject_us"] = subj / n;
-  state.counters["ratio"] = subj / base;  // must stay near 1: the cost does not follow the node count
-}
-
 void BM_PaintTwoHundredThousandNodesAgainstHundred(benchmark::State& state) {
   Scene scene;
   state.counters["rows_many"] = scene.Many->RowCount();
   state.counters["rows_few"] = scene.Few->RowCount();
-  SideBySide(state, [&] { scene.Few->Paint(); }, [&] { scene.Many->Paint(); });
+  benchsupport::SideBySide(state, [&] { scene.Few->Paint(); }, [&] { scene.Many->Paint(); });
 }
 BENCHMARK(BM_PaintTwoHundredThousandNodesAgainstHundred)->Unit(benchmark::kMicrosecond);
 
@@ -113,7 +85,7 @@ void BM_SelectNextRowTwoHundredThousandAgainstHundred(benchmark::State& state) {
     }
     t->SetSelected(start);
   };
-  SideBySide(state, [&] { walk(scene.Few); }, [&] { walk(scene.Many); });
+  benchsupport::SideBySide(state, [&] { walk(scene.Few); }, [&] { walk(scene.Many); });
 }
 BENCHMARK(BM_SelectNextRowTwoHundredThousandAgainstHundred)->Unit(benchmark::kMicrosecond);
 
