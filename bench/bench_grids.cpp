@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "side_by_side.h"
+#include "measure.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "side_by_side.h"
+#include "measure.h"
 #include "replist/orv_replist_view.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"

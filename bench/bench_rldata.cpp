@@ -2,18 +2,16 @@
 // std::stable_sort of the same keys, the tab-separated clipboard text of everything against memcpy
 // of the same bytes, and the memory each cell costs.
 #include <benchmark/benchmark.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "measure.h"
 #include "replist/orv_replist.h"
 #include "vcl/clipbrd.h"
 
@@ -40,21 +38,6 @@ std::string CellText(std::mt19937& rng, int col) {
   }
 }
 
-// Both sides of a ratio are timed in CPU time of this thread, so other processes on the machine
-// do not tilt it.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-long ResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
 std::unique_ptr<orv::TRLData> Filled() {
   auto d = std::make_unique<orv::TRLData>(nullptr);
   d->SetNrOfColumns(kCols);
@@ -73,9 +56,9 @@ orv::TRLData& Shared() {
 void BM_FillAndMemory(benchmark::State& state) {
   double bytesPerCell = 0, rssPerCell = 0;
   for (auto _ : state) {
-    long before = ResidentBytes();
+    long before = benchsupport::ResidentBytes();
     auto d = Filled();
-    long after = ResidentBytes();
+    long after = benchsupport::ResidentBytes();
     const double cells = double(kRows) * kCols;
     bytesPerCell = static_cast<double>(d->Strings->MemoryUsed()) / cells;
     rssPerCell = static_cast<double>(after - before) / cells;
@@ -110,15 +93,15 @@ void BM_SortTwoColumnsAndUnSort(benchmark::State& state) {
   double sort = 0, unsort = 0, base = 0;
   std::vector<TKey> work;
   for (auto _ : state) {
-    double t0 = ThreadSeconds();
+    double t0 = benchsupport::ThreadSeconds();
     d.Sort(1, 2, true);
-    double t1 = ThreadSeconds();
+    double t1 = benchsupport::ThreadSeconds();
     d.UnSort();
-    double t2 = ThreadSeconds();
+    double t2 = benchsupport::ThreadSeconds();
     work = keys;
-    double t3 = ThreadSeconds();
+    double t3 = benchsupport::ThreadSeconds();
     std::stable_sort(work.begin(), work.end(), less);
-    double t4 = ThreadSeconds();
+    double t4 = benchsupport::ThreadSeconds();
     sort += t1 - t0;
     unsort += t2 - t1;
     base += t4 - t3;
@@ -152,19 +135,19 @@ void BM_CopyToClipBoardTabs(benchmark::State& state) {
   std::vector<char> buffer(text.size());
   double ours = 0, pieceCopy = 0, blockCopy = 0;
   for (auto _ : state) {
-    double t0 = ThreadSeconds();
+    double t0 = benchsupport::ThreadSeconds();
     d.CopyToClipBoard(1, 1, kCols, kRows, false, true);
-    double t1 = ThreadSeconds();
+    double t1 = benchsupport::ThreadSeconds();
     char* p = buffer.data();
     for (std::string_view piece : pieces) {
       std::memcpy(p, piece.data(), piece.size());
       p += piece.size();
     }
     benchmark::DoNotOptimize(buffer.data());
-    double t2 = ThreadSeconds();
+    double t2 = benchsupport::ThreadSeconds();
     std::memcpy(buffer.data(), text.data(), text.size());
     benchmark::DoNotOptimize(buffer.data());
-    double t3 = ThreadSeconds();
+    double t3 = benchsupport::ThreadSeconds();
     ours += t1 - t0;
     pieceCopy += t2 - t1;
     blockCopy += t3 - t2;

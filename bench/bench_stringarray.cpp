@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
-#include <time.h>
-#include <unistd.h>
 
+#include "measure.h"
 #include "foundation/orv_core.h"
 
 namespace {
@@ -33,21 +31,6 @@ std::string CellText(std::mt19937& rng, int col, int row) {
   }
 }
 
-// Both sides of a ratio are timed in CPU time of this thread, so that other processes on the
-// machine do not tilt it.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-long ResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
 std::unique_ptr<orv::TStringArray> Filled() {
   auto a = std::make_unique<orv::TStringArray>();
   a->Resize(kCols, kRows);
@@ -65,9 +48,9 @@ orv::TStringArray& Shared() {
 void BM_Fill(benchmark::State& state) {
   double bytesPerCell = 0, rssPerCell = 0;
   for (auto _ : state) {
-    long before = ResidentBytes();
+    long before = benchsupport::ResidentBytes();
     auto a = Filled();
-    long after = ResidentBytes();
+    long after = benchsupport::ResidentBytes();
     bytesPerCell = static_cast<double>(a->MemoryUsed()) / (double(kRows) * (kCols + 1));
     rssPerCell = static_cast<double>(after - before) / (double(kRows) * (kCols + 1));
     benchmark::DoNotOptimize(a.get());
@@ -115,13 +98,13 @@ void SortAgainstStableSort(benchmark::State& state, int col, int sec,
   double ours = 0, base = 0;
   std::vector<Key> work;
   for (auto _ : state) {
-    double t0 = ThreadSeconds();
+    double t0 = benchsupport::ThreadSeconds();
     a.Sort(col, sec, true);
-    double t1 = ThreadSeconds();
+    double t1 = benchsupport::ThreadSeconds();
     work = keys;
-    double t2 = ThreadSeconds();
+    double t2 = benchsupport::ThreadSeconds();
     std::stable_sort(work.begin(), work.end(), less);
-    double t3 = ThreadSeconds();
+    double t3 = benchsupport::ThreadSeconds();
     ours += t1 - t0;
     base += t3 - t2;
     state.SetIterationTime(t1 - t0);
@@ -151,15 +134,15 @@ void BM_UnSortAndCommit(benchmark::State& state) {
     state.PauseTiming();
     a.Sort(3, -1, false);
     state.ResumeTiming();
-    double t0 = ThreadSeconds();
+    double t0 = benchsupport::ThreadSeconds();
     a.UnSort();
-    double t1 = ThreadSeconds();
+    double t1 = benchsupport::ThreadSeconds();
     state.PauseTiming();
     a.Sort(3, -1, false);
     state.ResumeTiming();
-    double t2 = ThreadSeconds();
+    double t2 = benchsupport::ThreadSeconds();
     a.CommitSorting();
-    double t3 = ThreadSeconds();
+    double t3 = benchsupport::ThreadSeconds();
     unsort += t1 - t0;
     commit += t3 - t2;
   }

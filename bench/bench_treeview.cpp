@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "side_by_side.h"
+#include "measure.h"
 #include "vcl/comctrls.h"
 #include "vcl/forms.h"
 

@@ -1,10 +1,12 @@
-// Measuring a subject against a baseline in the same run: both run one after the other in every
-// iteration, timed by this thread's CPU clock so other processes on a shared machine do not count.
+// What the benchmarks measure with: this thread's CPU clock (other processes on a shared machine
+// do not count), the resident memory, and a subject timed against a baseline in the same run.
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <ctime>
+#include <fstream>
 
 namespace benchsupport {
 
@@ -14,8 +16,17 @@ inline double ThreadMicros() {
   return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
-// Reports baseline_us and subject_us per operation (an iteration runs perIteration operations of
-// each) and their ratio.
+inline double ThreadSeconds() { return ThreadMicros() * 1e-6; }
+
+inline long ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Runs baseline and subject one after the other in every iteration and reports baseline_us and
+// subject_us per operation (an iteration runs perIteration operations of each) and their ratio.
 template <class Baseline, class Subject>
 void SideBySide(benchmark::State& state, Baseline baseline, Subject subject, int perIteration = 1) {
   baseline();
