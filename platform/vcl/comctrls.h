@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/look.h"
 #include "vcl/sysutils.h"
 
 namespace vcl {
@@ -355,7 +356,7 @@ class TCustomTreeView : public TCustomControl {
   void ScrollTo(int Top);
   void ScrollIntoView(const TTreeNode* Node);
   void PaintRow(TCanvas* C, TTreeNode* Node, int Row);
-  void PaintScrollBar(TCanvas* C);
+  TPlainScrollBar ScrollBar() const;
   bool DoExpand(TTreeNode* Node, bool Value);
   // Makes Node the selected node through CanChange and Change; false when refused.
   bool ChangeSelection(TTreeNode* Node);

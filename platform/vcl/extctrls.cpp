@@ -22,12 +22,7 @@ void DrawBevel(TCanvas* C, TRect& R, TBevelCut Cut, int Width) {
   const TColor topLeft = Cut == bvRaised ? clBtnHighlight : clBtnShadow;
   const TColor bottomRight = Cut == bvRaised ? clBtnShadow : clBtnHighlight;
   for (int i = 0; i < Width && R.Width() > 0 && R.Height() > 0; ++i) {
-    C->Brush()->SetColor(topLeft);
-    C->FillRect(TRect(R.Left, R.Top, R.Right, R.Top + 1));
-    C->FillRect(TRect(R.Left, R.Top, R.Left + 1, R.Bottom));
-    C->Brush()->SetColor(bottomRight);
-    C->FillRect(TRect(R.Left, R.Bottom - 1, R.Right, R.Bottom));
-    C->FillRect(TRect(R.Right - 1, R.Top, R.Right, R.Bottom));
+    DrawEdgeRing(C, R, topLeft, bottomRight);
     R.Inflate(-1, -1);
   }
 }
@@ -120,7 +115,7 @@ void TPanel::Paint() {
   } else {
     UINT flags = DT_SINGLELINE | DT_VCENTER |
                  (FAlignment == taCenter ? DT_CENTER : FAlignment == taRightJustify ? DT_RIGHT : DT_LEFT);
-    detail::DrawEngravedText(c, r, Caption(), flags);
+    DrawEngravedText(c, r, Caption(), flags);
   }
 }
 
@@ -183,7 +178,7 @@ void TGroupBox::Paint() {
     c->Brush()->SetStyle(bsClear);
     c->TextRect(text, Caption(), TTextFormat{tfSingleLine, tfLeft, tfTop});
   } else {
-    detail::DrawEngravedText(c, text, Caption(), DT_SINGLELINE | DT_LEFT | DT_TOP);
+    DrawEngravedText(c, text, Caption(), DT_SINGLELINE | DT_LEFT | DT_TOP);
   }
 }
 
