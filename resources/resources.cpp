@@ -29,6 +29,12 @@ std::span<const ResourceDef> Definitions() {
       {"USER3", MakeOnOffUser3},
       {"USER4", MakeOnOffUser4},
       {"USER5", MakeOnOffUser5},
+      {"SEGVERT", MakeSegVert},
+      {"SEGHORZ", MakeSegHorz},
+      {"SEGDOT", MakeSegDot},
+      {"SEGPLUS", MakeSegPlus},
+      {"SEGCOLON", MakeSegColon},
+      {"SEGDEG", MakeSegDeg},
   };
   return kDefinitions;
 }

@@ -45,4 +45,12 @@ vcl::detail::ImageData MakeOnOffUser3();
 vcl::detail::ImageData MakeOnOffUser4();
 vcl::detail::ImageData MakeOnOffUser5();
 
+// The seven-segment display's segment pictures (resources/sevenseg.cpp).
+vcl::detail::ImageData MakeSegVert();
+vcl::detail::ImageData MakeSegHorz();
+vcl::detail::ImageData MakeSegDot();
+vcl::detail::ImageData MakeSegPlus();
+vcl::detail::ImageData MakeSegColon();
+vcl::detail::ImageData MakeSegDeg();
+
 }  // namespace orv::resources
