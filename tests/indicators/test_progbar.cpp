@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,6 +11,7 @@
 #include "indicators/orv_progbar.h"
 #include "support/pixels.h"
 #include "support/platform_test.h"
+#include "support/temp_drive.h"
 
 using namespace orv;
 using namespace vcl;
@@ -284,6 +286,34 @@ TEST_F(ProgBarTest, AssignCopiesTheLookButNotTheTimer) {
   EXPECT_EQ(other->TextAngle(), 45);
   EXPECT_EQ(other->Value(), 77);
   EXPECT_EQ(other->AutoIncStep(), 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The background image is a file from outside: one that loads is stretched over the inner area,
+// one that does not changes nothing.
+TEST_F(ProgBarTest, BackgroundImageLoadsOrIsIgnored) {
+  testsupport::TempDrive drive;
+  TBitmap picture(8, 8);
+  picture.Canvas()->Brush()->SetColor(clTeal);
+  picture.Canvas()->FillRect(TRect(0, 0, 8, 8));
+  picture.SaveToFile("C:\\teal.bmp");
+  std::ofstream(drive.Root() / "broken.bmp") << "BM and nothing else";
+
+  Bar->SetTextVisible(false);
+  Bar->SetBackGroundImg("C:\\teal.bmp");
+  EXPECT_EQ(Bar->BackGroundImg(), "C:\\teal.bmp");
+  EXPECT_TRUE(PixelIs(C, 200, 14, clTeal));
+  for (const char* bad : {"C:\\broken.bmp", "C:\\missing.bmp", "C:\\..\\..\\etc\\passwd"}) {
+    Bar->SetBackGroundImg(bad);
+    EXPECT_EQ(Bar->BackGroundImg(), "C:\\teal.bmp") << bad;
+    EXPECT_TRUE(PixelIs(C, 200, 14, clTeal)) << bad;
+  }
+  Bar->SetBackGroundImg("");
+  EXPECT_EQ(Bar->BackGroundImg(), "");
+  EXPECT_TRUE(PixelIs(C, 200, 14, clSilver));
 }
 
 }  // namespace
