@@ -6,6 +6,7 @@
 // With a display the form opens in a window (SDL) until it is closed, or for N seconds when given.
 // Without one, or with --headless, it runs N seconds (default 1) of virtual time and writes OUT.png
 // (default gallery.png). In a window, --png writes what the window shows when the time is up.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +18,13 @@
 #include "buttons/orv_marksel.h"
 #include "buttons/orv_onoffbut.h"
 #include "buttons/orv_repsbut.h"
+#include "calendar/orv_foldertree.h"
+#include "calendar/orv_minical.h"
 #include "numeric/orv_numlab.h"
 #include "replist/orv_replist_view.h"
 #include "vcl/buttons.h"
 #include "vcl/comctrls.h"
 #include "vcl/detail/backend.h"
-#include "vcl/detail/imagecodec.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
@@ -92,6 +94,7 @@ struct Gallery {
   // cells, and the tree's first level (each family's members arrive when it is first expanded).
   void Create(TObject*) {
     FillReportLists();
+    PrepareCalendarAndFolders();
     if (auto* tree = Find<TTreeView>(Form, "FamilyTree")) {
       for (const char* family : {"Numeric entry", "Report list", "Indicators", "Buttons and selectors",
                                  "Calendar and folders", "Labels and images"}) {
@@ -113,6 +116,54 @@ struct Gallery {
       for (int r = 0; r < grid->RowCount() && r < 9; ++r)
         for (int c = 0; c < grid->ColCount() && c < 4; ++c) grid->SetCells(c, r, rows[r][c]);
     }
+  }
+
+  // The calendar shows today, or the next month with a holiday to mark; the folder tree works on
+  // a few folders the gallery makes under C:\gallery and starts in one of them.
+  void PrepareCalendarAndFolders() {
+    if (auto* cal = Find<orv::TMiniCal>(Form, "GalleryCal")) {
+      TDateTime day = Date();
+      for (int i = 0; i < 12 && !MonthHasHoliday(cal, day); ++i) day = IncMonth(StartOfTheMonth(day));
+      cal->SetDate(day);
+    }
+    for (const char* folder : {"C:\\gallery\\Documents\\Letters", "C:\\gallery\\Documents\\Invoices",
+                               "C:\\gallery\\Pictures\\2024", "C:\\gallery\\Pictures\\2025", "C:\\gallery\\Music"})
+      ForceDirectories(folder);
+    if (auto* tree = Find<orv::TFolderTree>(Form, "GalleryFolders")) {
+      Form->HandleNeeded();  // the tree reads the drive when its window is made
+      tree->SelectPath("C:\\gallery\\Documents");
+    }
+  }
+
+  static bool MonthHasHoliday(orv::TMiniCal* Cal, TDateTime Day) {
+    std::string caption;
+    for (int d = 1; d <= DaysInAMonth(YearOf(Day), MonthOf(Day)); ++d)
+      if (Cal->CheckHoliday(YearOf(Day), MonthOf(Day), d, caption)) return true;
+    return false;
+  }
+
+  void NewFolder(TObject* Sender) {
+    auto* tree = Find<orv::TFolderTree>(Form, "GalleryFolders");
+    if (dynamic_cast<TButton*>(Sender) == nullptr || tree == nullptr) return;
+    std::string name;
+    for (int n = 1; n < 1000 && name.empty(); ++n) {
+      const std::string candidate = "New folder " + std::to_string(n);
+      if (!DirectoryExists(tree->Directory() + candidate)) name = candidate;
+    }
+    if (!name.empty() && tree->MakeSubFolder(name))
+      Status("Created " + tree->Directory());
+    else
+      Status("No folder could be created in " + tree->Directory());
+  }
+
+  void RemoveFolder(TObject* Sender) {
+    auto* tree = Find<orv::TFolderTree>(Form, "GalleryFolders");
+    if (dynamic_cast<TButton*>(Sender) == nullptr || tree == nullptr) return;
+    const std::string folder = tree->Directory();
+    if (tree->RemoveSelectedFolder())
+      Status("Removed " + folder);
+    else
+      Status(folder + " was not removed: only an empty folder below C:\\ can go.");
   }
 
   void Tick(TObject*) {
@@ -248,6 +299,21 @@ struct Gallery {
         .Add<orv::TMarkClickEvent>("MarkPicked", [this](TObject* s, int, int, int mark) {
           if (dynamic_cast<orv::TMarkSel*>(s) != nullptr) ShowMark(mark);
         })
+        .Add<TNotifyEvent>("CalChange", [this](TObject* s) {
+          if (auto* cal = dynamic_cast<orv::TMiniCal*>(s))
+            Status(FormatDateTime("dddd, d mmmm yyyy", cal->Date()) + (cal->Hint().empty() ? "" : ": " + cal->Hint()));
+        })
+        .Add<TNotifyEvent>("CalLanguageChange", [this](TObject* s) {
+          auto* combo = dynamic_cast<TComboBox*>(s);
+          auto* cal = Find<orv::TMiniCal>(Form, "GalleryCal");
+          if (combo != nullptr && cal != nullptr && combo->ItemIndex() >= 0)
+            cal->SetLanguage(static_cast<orv::TLanguage>(combo->ItemIndex() + 1));
+        })
+        .Add<TNotifyEvent>("FolderChanged", [this](TObject* s) {
+          if (auto* tree = dynamic_cast<orv::TFolderTree*>(s)) Status("Folder " + tree->Directory());
+        })
+        .Add<TNotifyEvent>("NewFolderClick", [this](TObject* s) { NewFolder(s); })
+        .Add<TNotifyEvent>("RemoveFolderClick", [this](TObject* s) { RemoveFolder(s); })
         .Add<TDrawCellEvent>("SwatchDrawCell", [this](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
           DrawSwatch(s, c, r, rect, st);
         });
@@ -256,22 +322,17 @@ struct Gallery {
 };
 
 bool WritePng(const std::string& Path, const std::vector<uint32_t>& Pixels, int Width, int Height) {
-  detail::ImageData image;
-  image.Width = Width;
-  image.Height = Height;
-  image.BitsPerPixel = 32;
-  image.Stride = Width * 4;
-  image.Bits.resize(Pixels.size() * 4);
-  for (size_t i = 0; i < Pixels.size(); ++i) {
-    image.Bits[4 * i + 0] = static_cast<uint8_t>(Pixels[i]);
-    image.Bits[4 * i + 1] = static_cast<uint8_t>(Pixels[i] >> 8);
-    image.Bits[4 * i + 2] = static_cast<uint8_t>(Pixels[i] >> 16);
-    image.Bits[4 * i + 3] = 0xFF;
+  try {
+    TBitmap bitmap;
+    bitmap.SetSize(Width, Height);
+    for (int y = 0; y < Height; ++y)
+      std::copy_n(Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(Width), Width,
+                  static_cast<uint32_t*>(bitmap.ScanLine(y)));
+    bitmap.SaveToPngFile(Path);
+    return true;
+  } catch (const Exception&) {
+    return false;
   }
-  std::vector<uint8_t> png = detail::EncodePng(image);
-  std::ofstream out(Path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  return static_cast<bool>(out);
 }
 
 // Reads the file into the application's main form. A file whose root is not a form (a panel, a

@@ -3,7 +3,7 @@
 
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
-#include "vcl/streaming.h"
+#include "vcl/registry.h"
 
 namespace vcl {
 
@@ -207,7 +207,7 @@ TClassBuilder<T>& EditProperties(TClassBuilder<T>& b) {
 }
 }  // namespace
 
-void detail::RegisterStdCtrlsClasses() {
+void RegisterStdCtrlsClasses() {
   RegisterEnum<TAlignment>("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
   RegisterEnum<TTextLayout>("TTextLayout", {"tlTop", "tlCenter", "tlBottom"});
   RegisterEnum<TEditCharCase>("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"});
