@@ -1262,6 +1262,8 @@ void detail::RegisterComCtrlsClasses() {
       .Stored([](TDateTimePicker*) { return true; })
       .TypeName("TDateTime")
       .Event("OnChange", &TDateTimePicker::OnChange, &TDateTimePicker::SetOnChange);
+
+  RegisterPageControlClasses();
 }
 
 }  // namespace vcl
