@@ -522,7 +522,7 @@ void detail::RegisterPageControlClasses() {
       .Prop("Visible", &TTabSheet::Visible, [](TTabSheet*, bool) {}, false)
       .Stored(false)
       .Prop("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption, std::string())
-      .Prop("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex, 0)
+      .Prop("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex, -1)
       .Stored(false)
       .Prop("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, true);
 
