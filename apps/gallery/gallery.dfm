@@ -916,5 +916,68 @@ object GalleryForm: TForm
         end
       end
     end
+
+    object TabCalendar: TTabSheet
+      Caption = 'Calendar and folders'
+      // Calendar and folders: a mini calendar with its holidays marked and a combo box choosing its
+      // language; a folder tree over C:\gallery (made by the program at start) with buttons that
+      // create and remove a subfolder of the selected folder
+      object CalendarGroup: TGroupBox
+        Left = 6
+        Top = 6
+        Width = 744
+        Height = 238
+        Caption = 'Calendar and folders'
+        object GalleryCal: TMiniCal
+          Left = 12
+          Top = 22
+          Width = 300
+          Height = 180
+          ShowHint = True
+          OnChange = CalChange
+        end
+        object CalLanguageLabel: TLabel
+          Left = 12
+          Top = 212
+          Width = 70
+          Caption = '&Language:'
+          FocusControl = CalLanguageCombo
+        end
+        object CalLanguageCombo: TComboBox
+          Left = 84
+          Top = 208
+          Width = 130
+          Style = csDropDownList
+          Items.Strings = (
+            'English'
+            'Deutsch'
+            'Fran'#231'ais'
+            'Espa'#241'ol')
+          ItemIndex = 0
+          OnChange = CalLanguageChange
+        end
+        object GalleryFolders: TFolderTree
+          Left = 332
+          Top = 22
+          Width = 270
+          Height = 206
+          OnDirChanged = FolderChanged
+        end
+        object NewFolderButton: TButton
+          Left = 614
+          Top = 22
+          Width = 118
+          Caption = '&New folder'
+          OnClick = NewFolderClick
+        end
+        object RemoveFolderButton: TButton
+          Left = 614
+          Top = 54
+          Width = 118
+          Caption = '&Remove folder'
+          OnClick = RemoveFolderClick
+        end
+      end
+    end
   end
 end
