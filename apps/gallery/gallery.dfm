@@ -8,7 +8,7 @@ object GalleryForm: TForm
   BorderStyle = bsSingle
   Caption = 'orv gallery'
   ClientWidth = 760
-  ClientHeight = 1462
+  ClientHeight = 1708
   Position = poScreenCenter
   OnCreate = GalleryCreate
 
@@ -882,11 +882,71 @@ object GalleryForm: TForm
     end
   end
   // -------------------------------------------------------------------------------------------
+  // Calendar and folders: a mini calendar with its holidays marked and a combo box choosing its
+  // language; a folder tree over C:\gallery (made by the program at start) with buttons that
+  // create and remove a subfolder of the selected folder
+  object CalendarGroup: TGroupBox
+    Left = 8
+    Top = 1126
+    Width = 744
+    Height = 238
+    Caption = 'Calendar and folders'
+    object GalleryCal: TMiniCal
+      Left = 12
+      Top = 22
+      Width = 300
+      Height = 180
+      ShowHint = True
+      OnChange = CalChange
+    end
+    object CalLanguageLabel: TLabel
+      Left = 12
+      Top = 212
+      Width = 70
+      Caption = '&Language:'
+      FocusControl = CalLanguageCombo
+    end
+    object CalLanguageCombo: TComboBox
+      Left = 84
+      Top = 208
+      Width = 130
+      Style = csDropDownList
+      Items.Strings = (
+        'English'
+        'Deutsch'
+        'Fran'#231'ais'
+        'Espa'#241'ol')
+      ItemIndex = 0
+      OnChange = CalLanguageChange
+    end
+    object GalleryFolders: TFolderTree
+      Left = 332
+      Top = 22
+      Width = 270
+      Height = 206
+      OnDirChanged = FolderChanged
+    end
+    object NewFolderButton: TButton
+      Left = 614
+      Top = 22
+      Width = 118
+      Caption = '&New folder'
+      OnClick = NewFolderClick
+    end
+    object RemoveFolderButton: TButton
+      Left = 614
+      Top = 54
+      Width = 118
+      Caption = '&Remove folder'
+      OnClick = RemoveFolderClick
+    end
+  end
+  // -------------------------------------------------------------------------------------------
   // Indicators: seven-segment displays, progress bars and dot-matrix labels (the right half is kept
   // for the meters)
   object IndicatorGroup: TGroupBox
     Left = 8
-    Top = 1126
+    Top = 1372
     Width = 368
     Height = 304
     Caption = 'Indicators'

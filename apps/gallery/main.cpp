@@ -18,6 +18,8 @@
 #include "buttons/orv_marksel.h"
 #include "buttons/orv_onoffbut.h"
 #include "buttons/orv_repsbut.h"
+#include "calendar/orv_foldertree.h"
+#include "calendar/orv_minical.h"
 #include "numeric/orv_numlab.h"
 #include "indicators/orv_progbar.h"
 #include "indicators/orv_sevenseg.h"
@@ -94,6 +96,7 @@ struct Gallery {
   // cells, and the tree's first level (each family's members arrive when it is first expanded).
   void Create(TObject*) {
     FillReportLists();
+    PrepareCalendarAndFolders();
     if (auto* tree = Find<TTreeView>(Form, "FamilyTree")) {
       for (const char* family : {"Numeric entry", "Report list", "Indicators", "Buttons and selectors",
                                  "Calendar and folders", "Labels and images"}) {
@@ -115,6 +118,54 @@ struct Gallery {
       for (int r = 0; r < grid->RowCount() && r < 9; ++r)
         for (int c = 0; c < grid->ColCount() && c < 4; ++c) grid->SetCells(c, r, rows[r][c]);
     }
+  }
+
+  // The calendar shows today, or the next month with a holiday to mark; the folder tree works on
+  // a few folders the gallery makes under C:\gallery and starts in one of them.
+  void PrepareCalendarAndFolders() {
+    if (auto* cal = Find<orv::TMiniCal>(Form, "GalleryCal")) {
+      TDateTime day = Date();
+      for (int i = 0; i < 12 && !MonthHasHoliday(cal, day); ++i) day = IncMonth(StartOfTheMonth(day));
+      cal->SetDate(day);
+    }
+    for (const char* folder : {"C:\\gallery\\Documents\\Letters", "C:\\gallery\\Documents\\Invoices",
+                               "C:\\gallery\\Pictures\\2024", "C:\\gallery\\Pictures\\2025", "C:\\gallery\\Music"})
+      ForceDirectories(folder);
+    if (auto* tree = Find<orv::TFolderTree>(Form, "GalleryFolders")) {
+      Form->HandleNeeded();  // the tree reads the drive when its window is made
+      tree->SelectPath("C:\\gallery\\Documents");
+    }
+  }
+
+  static bool MonthHasHoliday(orv::TMiniCal* Cal, TDateTime Day) {
+    std::string caption;
+    for (int d = 1; d <= DaysInAMonth(YearOf(Day), MonthOf(Day)); ++d)
+      if (Cal->CheckHoliday(YearOf(Day), MonthOf(Day), d, caption)) return true;
+    return false;
+  }
+
+  void NewFolder(TObject* Sender) {
+    auto* tree = Find<orv::TFolderTree>(Form, "GalleryFolders");
+    if (dynamic_cast<TButton*>(Sender) == nullptr || tree == nullptr) return;
+    std::string name;
+    for (int n = 1; n < 1000 && name.empty(); ++n) {
+      const std::string candidate = "New folder " + std::to_string(n);
+      if (!DirectoryExists(tree->Directory() + candidate)) name = candidate;
+    }
+    if (!name.empty() && tree->MakeSubFolder(name))
+      Status("Created " + tree->Directory());
+    else
+      Status("No folder could be created in " + tree->Directory());
+  }
+
+  void RemoveFolder(TObject* Sender) {
+    auto* tree = Find<orv::TFolderTree>(Form, "GalleryFolders");
+    if (dynamic_cast<TButton*>(Sender) == nullptr || tree == nullptr) return;
+    const std::string folder = tree->Directory();
+    if (tree->RemoveSelectedFolder())
+      Status("Removed " + folder);
+    else
+      Status(folder + " was not removed: only an empty folder below C:\\ can go.");
   }
 
   void Tick(TObject*) {
@@ -262,6 +313,21 @@ struct Gallery {
         .Add<orv::TMarkClickEvent>("MarkPicked", [this](TObject* s, int, int, int mark) {
           if (dynamic_cast<orv::TMarkSel*>(s) != nullptr) ShowMark(mark);
         })
+        .Add<TNotifyEvent>("CalChange", [this](TObject* s) {
+          if (auto* cal = dynamic_cast<orv::TMiniCal*>(s))
+            Status(FormatDateTime("dddd, d mmmm yyyy", cal->Date()) + (cal->Hint().empty() ? "" : ": " + cal->Hint()));
+        })
+        .Add<TNotifyEvent>("CalLanguageChange", [this](TObject* s) {
+          auto* combo = dynamic_cast<TComboBox*>(s);
+          auto* cal = Find<orv::TMiniCal>(Form, "GalleryCal");
+          if (combo != nullptr && cal != nullptr && combo->ItemIndex() >= 0)
+            cal->SetLanguage(static_cast<orv::TLanguage>(combo->ItemIndex() + 1));
+        })
+        .Add<TNotifyEvent>("FolderChanged", [this](TObject* s) {
+          if (auto* tree = dynamic_cast<orv::TFolderTree*>(s)) Status("Folder " + tree->Directory());
+        })
+        .Add<TNotifyEvent>("NewFolderClick", [this](TObject* s) { NewFolder(s); })
+        .Add<TNotifyEvent>("RemoveFolderClick", [this](TObject* s) { RemoveFolder(s); })
         .Add<TDrawCellEvent>("SwatchDrawCell", [this](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
           DrawSwatch(s, c, r, rect, st);
         });
