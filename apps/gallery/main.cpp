@@ -25,6 +25,8 @@
 #include "calendar/orv_foldertree.h"
 #include "calendar/orv_minical.h"
 #include "numeric/orv_numlab.h"
+#include "indicators/orv_progbar.h"
+#include "indicators/orv_sevenseg.h"
 #include "replist/orv_replist_view.h"
 #include "vcl/buttons.h"
 #include "vcl/comctrls.h"
@@ -172,12 +174,23 @@ struct Gallery {
 
   void Tick(TObject*) {
     const int64_t ms = Application->Now() - StartMs;
-    if (auto* clock = Find<TPanel>(Form, "ClockPanel")) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%02d:%02d.%d", static_cast<int>(ms / 60000), static_cast<int>(ms / 1000 % 60),
-                    static_cast<int>(ms / 100 % 10));
-      clock->SetCaption(text);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d.%d", static_cast<int>(ms / 60000), static_cast<int>(ms / 1000 % 60),
+                  static_cast<int>(ms / 100 % 10));
+    if (auto* clock = Find<TPanel>(Form, "ClockPanel")) clock->SetCaption(text);
+    // The indicators: the clock in seven segments, a counter of tenths that changes colour every
+    // five seconds.
+    if (auto* seg = Find<orv::TSevenSeg>(Form, "SegClock")) seg->SetCaption(text);
+    if (auto* counter = Find<orv::TSevenSeg>(Form, "SegCounter")) {
+      counter->SetCaption(std::to_string(ms / 100 % 100000));
+      counter->SetColorText(ms / 5000 % 2 == 0 ? 0x0000C0FF : 0x00FFD000);
     }
+  }
+
+  // The stepping progress bar starts again once it is full.
+  void ProgBarStep(TObject* Sender) {
+    auto* bar = dynamic_cast<orv::TProgBar*>(Sender);
+    if (bar != nullptr && bar->Value() >= bar->Max()) bar->SetValue(bar->Min());
   }
 
   void Count(TObject*) {
@@ -264,6 +277,7 @@ struct Gallery {
     TEventHandlers h;
     h.Add<TNotifyEvent>("GalleryCreate", [this](TObject* s) { Create(s); })
         .Add<TNotifyEvent>("GalleryTick", [this](TObject* s) { Tick(s); })
+        .Add<TNotifyEvent>("ProgBarStep", [this](TObject* s) { ProgBarStep(s); })
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
         .Add<TNotifyEvent>("OkClick", [this](TObject*) { Status("OK pressed."); })
         .Add<TNotifyEvent>("CancelClick", [this](TObject*) { Status("Cancel pressed."); })

@@ -712,6 +712,151 @@ object GalleryForm: TForm
       end
     end
 
+    object TabIndicators: TTabSheet
+      Caption = 'Indicators'
+      // Indicators: seven-segment displays, progress bars and dot-matrix labels (the right half is kept
+      // for the meters)
+      object IndicatorGroup: TGroupBox
+        Left = 6
+        Top = 6
+        Width = 368
+        Height = 304
+        Caption = 'Indicators'
+        // The gallery's clock in seven segments and a counter that changes colour every ten counts
+        // (GalleryTick), progress bars in each colour mapping across and upright, the first one
+        // stepping by itself (ProgBarStep keeps it in range), and dot-matrix labels: a message
+        // scrolling in the built-in font and one in a font derived from Liberation Sans ("Arial").
+        object SegClock: TSevenSeg
+          Left = 12
+          Top = 24
+          Width = 176
+          Height = 60
+          NumDigits = 6
+          Margin = 6
+          Caption = '00:00.0'
+        end
+        object SegCounter: TSevenSeg
+          Left = 196
+          Top = 24
+          Width = 160
+          Height = 60
+          NumDigits = 5
+          Margin = 6
+          ColorText = $0000C0FF
+          ColorBackGnd = $00201810
+          FrameStyle = frmRaised
+          Caption = '0'
+        end
+        object BarCover: TProgBar
+          Left = 12
+          Top = 94
+          Width = 258
+          Height = 26
+          Value = 0
+          ShowColorGradient = True
+          ColorMapMode = cgmCover
+          AutoInc = True
+          StartInterval = 100
+          RepeatInterval = 50
+          TextPosX = 129
+          TextPosY = 13
+          OnAutoInc = ProgBarStep
+        end
+        object BarStretch: TProgBar
+          Left = 12
+          Top = 124
+          Width = 258
+          Height = 26
+          Value = 62
+          ShowColorGradient = True
+          ColorMin = clLime
+          ColorMax = clRed
+          TextPosX = 129
+          TextPosY = 13
+          TextDecPlaces = 1
+        end
+        object BarMove: TProgBar
+          Left = 12
+          Top = 154
+          Width = 258
+          Height = 26
+          Value = 45
+          ShowColorGradient = True
+          ColorMapMode = cgmMove
+          ColorMin = clNavy
+          ColorMax = clAqua
+          GridDist = 8
+          ColorGrid = clGray
+          TextVisible = False
+        end
+        object BarUpCover: TProgBar
+          Left = 278
+          Top = 94
+          Width = 24
+          Height = 86
+          Direction = growUpward
+          Value = 80
+          ShowColorGradient = True
+          ColorMapMode = cgmCover
+          TextVisible = False
+        end
+        object BarUpStretch: TProgBar
+          Left = 305
+          Top = 94
+          Width = 24
+          Height = 86
+          Direction = growUpward
+          Value = 55
+          ShowColorGradient = True
+          ColorMin = clLime
+          ColorMax = clRed
+          TextAngle = 90
+          TextPosX = 12
+          TextPosY = 43
+          ParentFont = False
+          Font.Height = -9
+        end
+        object BarUpMove: TProgBar
+          Left = 332
+          Top = 94
+          Width = 24
+          Height = 86
+          Direction = growUpward
+          Value = 30
+          ShowColorGradient = True
+          ColorMapMode = cgmMove
+          ColorMin = clNavy
+          ColorMax = clAqua
+          TextVisible = False
+        end
+        object DotMessage: TRasterLab
+          Left = 12
+          Top = 190
+          Width = 344
+          Height = 41
+          DotSize = 2
+          ScrollMode = rdsmLeft
+          ScrollInterval = 40
+          Text = 'orv indicators: seven segments, progress bars and a dot-matrix label scrolling along'
+        end
+        object DotDerived: TRasterLab
+          Left = 12
+          Top = 238
+          Width = 344
+          Height = 56
+          DotSize = 2
+          CharBlockMode = rdbmRaster
+          ColorDotOn = $0000C0FF
+          ColorDotOff = $00303030
+          Font.Name = 'Arial'
+          Font.Size = 9
+          AutoHeight = True
+          AutoCenter = True
+          Text = 'Liberation Sans'
+        end
+      end
+    end
+
     object TabButtons: TTabSheet
       Caption = 'Buttons and selectors'
       // Buttons and selectors: on/off buttons of several glyph sets, three acting as radio buttons, a
