@@ -48,7 +48,7 @@ void detail::DrawTab(TCanvas* Canvas, const TRect& Rect, const std::string& Capt
     c->Brush()->SetStyle(bsClear);
     c->TextRect(text, Caption, TTextFormat{tfSingleLine, tfCenter, tfVerticalCenter});
   } else {
-    detail::DrawEngravedText(c, text, Caption, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    DrawEngravedText(c, text, Caption, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
   }
   if (Focused) {
     const int x = text.Left + (text.Width() - w) / 2, y = text.Top + (text.Height() - h) / 2;
@@ -480,7 +480,7 @@ void TPageControl::Paint() {
   c->Brush()->SetStyle(bsSolid);
   c->Brush()->SetColor(Color());
   c->FillRect(TRect(0, 0, ClientWidth(), layout.Frame.Top));
-  if (layout.Frame.Height() > 0) detail::DrawButtonFrame(c, layout.Frame, false, clBtnFace);
+  if (layout.Frame.Height() > 0) DrawButtonFrame(c, layout.Frame, TEdge::Raised, clBtnFace);
   c->Font()->Assign(Font());
   const int active = ActivePageIndex();
   for (size_t i = 0; i < FPages.size(); ++i) {
@@ -497,10 +497,10 @@ void TPageControl::Paint() {
     const std::vector<TTabSheet*> tabs = VisibleTabs();
     const bool canBack = FFirstTab > 0;
     const bool canForward = !tabs.empty() && layout.Tabs[static_cast<size_t>(tabs.back()->PageIndex())].Width() == 0;
-    TRect inner = detail::DrawButtonFrame(c, layout.ScrollBack, false, clBtnFace);
-    detail::DrawArrow(c, inner, detail::adLeft, canBack && Enabled() ? clBtnText : clGrayText);
-    inner = detail::DrawButtonFrame(c, layout.ScrollForward, false, clBtnFace);
-    detail::DrawArrow(c, inner, detail::adRight, canForward && Enabled() ? clBtnText : clGrayText);
+    TRect inner = DrawButtonFrame(c, layout.ScrollBack, TEdge::Raised, clBtnFace);
+    DrawArrow(c, inner, adLeft, canBack && Enabled() ? clBtnText : clGrayText);
+    inner = DrawButtonFrame(c, layout.ScrollForward, TEdge::Raised, clBtnFace);
+    DrawArrow(c, inner, adRight, canForward && Enabled() ? clBtnText : clGrayText);
   }
 }
 
