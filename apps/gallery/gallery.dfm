@@ -695,6 +695,9 @@ object GalleryForm: TForm
       Width = 56
       Height = 78
       ButtonStyle = oobsCheckbox
+      AutoCenter = False
+      LeftSpace = 20
+      TopSpace = 36
       FrameStyle = frmNone
       BottomText = 'Check'
       OnClick = OnOffClick
@@ -705,6 +708,9 @@ object GalleryForm: TForm
       Width = 56
       Height = 78
       ButtonStyle = oobsSlideLR
+      AutoCenter = False
+      LeftSpace = 13
+      TopSpace = 34
       FrameStyle = frmNone
       BottomText = 'Slide'
       OnClick = OnOffClick
@@ -715,6 +721,9 @@ object GalleryForm: TForm
       Width = 56
       Height = 78
       ButtonStyle = oobsLedRedGreen
+      AutoCenter = False
+      LeftSpace = 21
+      TopSpace = 38
       FrameStyle = frmNone
       BottomText = 'LED'
       OnClick = OnOffClick
@@ -725,6 +734,9 @@ object GalleryForm: TForm
       Width = 56
       Height = 78
       ButtonStyle = oobsBulb
+      AutoCenter = False
+      LeftSpace = 8
+      TopSpace = 3
       FrameStyle = frmNone
       BottomText = 'Bulb'
       OnClick = OnOffClick
@@ -735,6 +747,9 @@ object GalleryForm: TForm
       Width = 56
       Height = 78
       ButtonStyle = oobsSmileyYellow
+      AutoCenter = False
+      LeftSpace = 19
+      TopSpace = 34
       FrameStyle = frmNone
       BottomText = 'Mood'
       OnClick = OnOffClick
@@ -745,6 +760,9 @@ object GalleryForm: TForm
       Width = 56
       Height = 78
       ButtonStyle = oobsTrafficLPed
+      AutoCenter = False
+      LeftSpace = 12
+      TopSpace = 21
       FrameStyle = frmNone
       BottomText = 'Walk'
       OnClick = OnOffClick
