@@ -1,15 +1,19 @@
 // orv-gallery: shows a form file, by default the gallery of every component (gallery.dfm, built
 // into the program), with its live behaviour wired here through handlers bound by name.
 //
-//   orv-gallery [FORM.dfm] [--png OUT.png] [--seconds N] [--headless]
+//   orv-gallery [FORM.dfm] [--png OUT.png] [--pages DIR] [--seconds N] [--headless]
 //
 // With a display the form opens in a window (SDL) until it is closed, or for N seconds when given.
 // Without one, or with --headless, it runs N seconds (default 1) of virtual time and writes OUT.png
-// (default gallery.png). In a window, --png writes what the window shows when the time is up.
+// (default gallery.png), then one picture of each page of the form's page control, OUT-<page>.png
+// (gallery-numeric.png ...), beside OUT.png or in DIR. In a window, --png writes what the window
+// shows when the time is up, and --pages the pictures of the pages as well.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -254,7 +258,8 @@ struct Gallery {
 
   // Colour swatches across the hue circle, lighter in the second row.
   void DrawSwatch(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState) {
-    auto* grid = static_cast<TDrawGrid*>(Sender);
+    auto* grid = dynamic_cast<TDrawGrid*>(Sender);
+    if (grid == nullptr) return;
     const double hue = ACol * 360.0 / grid->ColCount();
     auto channel = [&](double offset) {
       double x = std::fmod(hue / 60.0 + offset, 6.0);
@@ -280,7 +285,15 @@ struct Gallery {
                               [this](TObject*, TTreeNode* n) { Status(n != nullptr ? "Tree: " + n->Text() : "Tree: none"); })
         .Add<TTVExpandingEvent>("TreeExpanding", [this](TObject* s, TTreeNode* n, bool& a) { Expanding(s, n, a); })
         .Add<TNotifyEvent>("PickerChange",
-                           [this](TObject* s) { Status("Picked " + static_cast<TDateTimePicker*>(s)->DisplayText()); })
+                           [this](TObject* s) {
+                             if (auto* picker = dynamic_cast<TDateTimePicker*>(s)) Status("Picked " + picker->DisplayText());
+                           })
+        .Add<TNotifyEvent>("PagesChange",
+                           [this](TObject* s) {
+                             auto* pages = dynamic_cast<TPageControl*>(s);
+                             if (pages != nullptr && pages->ActivePage() != nullptr)
+                               Status("Page: " + pages->ActivePage()->Caption());
+                           })
         .Add<TNotifyEvent>("ExpandAllClick", [this](TObject*) {
           if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->FullExpand();
         })
@@ -288,12 +301,14 @@ struct Gallery {
           if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->FullCollapse();
         })
         .Add<TNotifyEvent>("LinesClick", [this](TObject* s) {
-          auto* item = static_cast<TMenuItem*>(s);
+          auto* item = dynamic_cast<TMenuItem*>(s);
+          if (item == nullptr) return;
           item->SetChecked(!item->Checked());
           if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->SetShowLines(item->Checked());
         })
         .Add<TNotifyEvent>("ButtonsClick", [this](TObject* s) {
-          auto* item = static_cast<TMenuItem*>(s);
+          auto* item = dynamic_cast<TMenuItem*>(s);
+          if (item == nullptr) return;
           item->SetChecked(!item->Checked());
           if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->SetShowButtons(item->Checked());
         })
@@ -335,6 +350,43 @@ struct Gallery {
   }
 };
 
+// A page's caption as a file name part: "Report list" becomes "report-list".
+std::string Slug(const std::string& Caption) {
+  std::string s;
+  for (char ch : Caption) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) {
+      s += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    } else if (ch != '&' && !s.empty() && s.back() != '-') {
+      s += '-';
+    }
+  }
+  while (!s.empty() && s.back() == '-') s.pop_back();
+  return s.empty() ? "page" : s;
+}
+
+// Writes Dir/Stem-<page>.png for each page with a tab of the form's first page control, then puts
+// the page that was active back.
+void WritePages(TForm* Form, const std::string& Dir, const std::string& Stem) {
+  TPageControl* pages = nullptr;
+  for (int i = 0; i < Form->ComponentCount() && pages == nullptr; ++i)
+    pages = dynamic_cast<TPageControl*>(Form->Components(i));
+  if (pages == nullptr) return;
+  std::error_code error;
+  if (!Dir.empty()) std::filesystem::create_directories(Dir, error);
+  TTabSheet* was = pages->ActivePage();
+  for (int i = 0; i < pages->PageCount(); ++i) {
+    TTabSheet* page = pages->Pages(i);
+    if (!page->TabVisible()) continue;
+    pages->SetActivePage(page);
+    Application->ProcessMessages();
+    const std::string path = (Dir.empty() ? "" : Dir + "/") + Stem + "-" + Slug(page->Caption()) + ".png";
+    Form->SaveToPNGFile(path);
+    std::printf("wrote %s\n", path.c_str());
+  }
+  pages->SetActivePage(was);
+  Application->ProcessMessages();
+}
+
 bool WritePng(const std::string& Path, const std::vector<uint32_t>& Pixels, int Width, int Height) {
   try {
     TBitmap bitmap;
@@ -370,13 +422,17 @@ void LoadForm(TForm* Form, const std::string& Text, const TEventHandlers& Handle
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string file, png;
+  std::string file, png, pagesDir;
+  bool pagesGiven = false;
   double seconds = -1;
   bool headless = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--png" && i + 1 < argc) {
       png = argv[++i];
+    } else if (a == "--pages" && i + 1 < argc) {
+      pagesDir = argv[++i];
+      pagesGiven = true;
     } else if (a == "--seconds" && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
     } else if (a == "--headless") {
@@ -384,7 +440,7 @@ int main(int argc, char** argv) {
     } else if (!a.empty() && a[0] != '-' && file.empty()) {
       file = a;
     } else {
-      std::fprintf(stderr, "usage: orv-gallery [FORM.dfm] [--png OUT.png] [--seconds N] [--headless]\n");
+      std::fprintf(stderr, "usage: orv-gallery [FORM.dfm] [--png OUT.png] [--pages DIR] [--seconds N] [--headless]\n");
       return 2;
     }
   }
@@ -430,6 +486,8 @@ int main(int argc, char** argv) {
     if (png.empty()) png = "gallery.png";
     form->SaveToPNGFile(png);
     std::printf("wrote %s (%dx%d, headless)\n", png.c_str(), form->ClientWidth(), form->ClientHeight());
+    const std::filesystem::path out(png);
+    WritePages(form, pagesGiven ? pagesDir : out.parent_path().string(), out.stem().string());
     return 0;
   }
 
@@ -448,6 +506,8 @@ int main(int argc, char** argv) {
           std::printf("wrote %s (the form's surface)\n", png.c_str());
         }
       }
+      if (pagesGiven)
+        WritePages(form, pagesDir, png.empty() ? "gallery" : std::filesystem::path(png).stem().string());
       Application->Terminate();
     });
     SetTimer(stopper, 1, static_cast<UINT>(seconds * 1000), nullptr);
