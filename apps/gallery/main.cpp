@@ -1,15 +1,19 @@
 // orv-gallery: shows a form file, by default the gallery of every component (gallery.dfm, built
 // into the program), with its live behaviour wired here through handlers bound by name.
 //
-//   orv-gallery [FORM.dfm] [--png OUT.png] [--seconds N] [--headless]
+//   orv-gallery [FORM.dfm] [--png OUT.png] [--pages DIR] [--seconds N] [--headless]
 //
 // With a display the form opens in a window (SDL) until it is closed, or for N seconds when given.
 // Without one, or with --headless, it runs N seconds (default 1) of virtual time and writes OUT.png
-// (default gallery.png). In a window, --png writes what the window shows when the time is up.
+// (default gallery.png), then one picture of each page of the form's page control, OUT-<page>.png
+// (gallery-numeric.png ...), beside OUT.png or in DIR. In a window, --png writes what the window
+// shows when the time is up, and --pages the pictures of the pages as well.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,7 +22,11 @@
 #include "buttons/orv_marksel.h"
 #include "buttons/orv_onoffbut.h"
 #include "buttons/orv_repsbut.h"
+#include "calendar/orv_foldertree.h"
+#include "calendar/orv_minical.h"
 #include "numeric/orv_numlab.h"
+#include "indicators/orv_progbar.h"
+#include "indicators/orv_sevenseg.h"
 #include "replist/orv_replist_view.h"
 #include "vcl/buttons.h"
 #include "vcl/comctrls.h"
@@ -92,6 +100,7 @@ struct Gallery {
   // cells, and the tree's first level (each family's members arrive when it is first expanded).
   void Create(TObject*) {
     FillReportLists();
+    PrepareCalendarAndFolders();
     if (auto* tree = Find<TTreeView>(Form, "FamilyTree")) {
       for (const char* family : {"Numeric entry", "Report list", "Indicators", "Buttons and selectors",
                                  "Calendar and folders", "Labels and images"}) {
@@ -115,14 +124,73 @@ struct Gallery {
     }
   }
 
+  // The calendar shows today, or the next month with a holiday to mark; the folder tree works on
+  // a few folders the gallery makes under C:\gallery and starts in one of them.
+  void PrepareCalendarAndFolders() {
+    if (auto* cal = Find<orv::TMiniCal>(Form, "GalleryCal")) {
+      TDateTime day = Date();
+      for (int i = 0; i < 12 && !MonthHasHoliday(cal, day); ++i) day = IncMonth(StartOfTheMonth(day));
+      cal->SetDate(day);
+    }
+    for (const char* folder : {"C:\\gallery\\Documents\\Letters", "C:\\gallery\\Documents\\Invoices",
+                               "C:\\gallery\\Pictures\\2024", "C:\\gallery\\Pictures\\2025", "C:\\gallery\\Music"})
+      ForceDirectories(folder);
+    if (auto* tree = Find<orv::TFolderTree>(Form, "GalleryFolders")) {
+      Form->HandleNeeded();  // the tree reads the drive when its window is made
+      tree->SelectPath("C:\\gallery\\Documents");
+    }
+  }
+
+  static bool MonthHasHoliday(orv::TMiniCal* Cal, TDateTime Day) {
+    std::string caption;
+    for (int d = 1; d <= DaysInAMonth(YearOf(Day), MonthOf(Day)); ++d)
+      if (Cal->CheckHoliday(YearOf(Day), MonthOf(Day), d, caption)) return true;
+    return false;
+  }
+
+  void NewFolder(TObject* Sender) {
+    auto* tree = Find<orv::TFolderTree>(Form, "GalleryFolders");
+    if (dynamic_cast<TButton*>(Sender) == nullptr || tree == nullptr) return;
+    std::string name;
+    for (int n = 1; n < 1000 && name.empty(); ++n) {
+      const std::string candidate = "New folder " + std::to_string(n);
+      if (!DirectoryExists(tree->Directory() + candidate)) name = candidate;
+    }
+    if (!name.empty() && tree->MakeSubFolder(name))
+      Status("Created " + tree->Directory());
+    else
+      Status("No folder could be created in " + tree->Directory());
+  }
+
+  void RemoveFolder(TObject* Sender) {
+    auto* tree = Find<orv::TFolderTree>(Form, "GalleryFolders");
+    if (dynamic_cast<TButton*>(Sender) == nullptr || tree == nullptr) return;
+    const std::string folder = tree->Directory();
+    if (tree->RemoveSelectedFolder())
+      Status("Removed " + folder);
+    else
+      Status(folder + " was not removed: only an empty folder below C:\\ can go.");
+  }
+
   void Tick(TObject*) {
     const int64_t ms = Application->Now() - StartMs;
-    if (auto* clock = Find<TPanel>(Form, "ClockPanel")) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%02d:%02d.%d", static_cast<int>(ms / 60000), static_cast<int>(ms / 1000 % 60),
-                    static_cast<int>(ms / 100 % 10));
-      clock->SetCaption(text);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d.%d", static_cast<int>(ms / 60000), static_cast<int>(ms / 1000 % 60),
+                  static_cast<int>(ms / 100 % 10));
+    if (auto* clock = Find<TPanel>(Form, "ClockPanel")) clock->SetCaption(text);
+    // The indicators: the clock in seven segments, a counter of tenths that changes colour every
+    // five seconds.
+    if (auto* seg = Find<orv::TSevenSeg>(Form, "SegClock")) seg->SetCaption(text);
+    if (auto* counter = Find<orv::TSevenSeg>(Form, "SegCounter")) {
+      counter->SetCaption(std::to_string(ms / 100 % 100000));
+      counter->SetColorText(ms / 5000 % 2 == 0 ? 0x0000C0FF : 0x00FFD000);
     }
+  }
+
+  // The stepping progress bar starts again once it is full.
+  void ProgBarStep(TObject* Sender) {
+    auto* bar = dynamic_cast<orv::TProgBar*>(Sender);
+    if (bar != nullptr && bar->Value() >= bar->Max()) bar->SetValue(bar->Min());
   }
 
   void Count(TObject*) {
@@ -190,7 +258,8 @@ struct Gallery {
 
   // Colour swatches across the hue circle, lighter in the second row.
   void DrawSwatch(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState) {
-    auto* grid = static_cast<TDrawGrid*>(Sender);
+    auto* grid = dynamic_cast<TDrawGrid*>(Sender);
+    if (grid == nullptr) return;
     const double hue = ACol * 360.0 / grid->ColCount();
     auto channel = [&](double offset) {
       double x = std::fmod(hue / 60.0 + offset, 6.0);
@@ -208,6 +277,7 @@ struct Gallery {
     TEventHandlers h;
     h.Add<TNotifyEvent>("GalleryCreate", [this](TObject* s) { Create(s); })
         .Add<TNotifyEvent>("GalleryTick", [this](TObject* s) { Tick(s); })
+        .Add<TNotifyEvent>("ProgBarStep", [this](TObject* s) { ProgBarStep(s); })
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
         .Add<TNotifyEvent>("OkClick", [this](TObject*) { Status("OK pressed."); })
         .Add<TNotifyEvent>("CancelClick", [this](TObject*) { Status("Cancel pressed."); })
@@ -215,7 +285,15 @@ struct Gallery {
                               [this](TObject*, TTreeNode* n) { Status(n != nullptr ? "Tree: " + n->Text() : "Tree: none"); })
         .Add<TTVExpandingEvent>("TreeExpanding", [this](TObject* s, TTreeNode* n, bool& a) { Expanding(s, n, a); })
         .Add<TNotifyEvent>("PickerChange",
-                           [this](TObject* s) { Status("Picked " + static_cast<TDateTimePicker*>(s)->DisplayText()); })
+                           [this](TObject* s) {
+                             if (auto* picker = dynamic_cast<TDateTimePicker*>(s)) Status("Picked " + picker->DisplayText());
+                           })
+        .Add<TNotifyEvent>("PagesChange",
+                           [this](TObject* s) {
+                             auto* pages = dynamic_cast<TPageControl*>(s);
+                             if (pages != nullptr && pages->ActivePage() != nullptr)
+                               Status("Page: " + pages->ActivePage()->Caption());
+                           })
         .Add<TNotifyEvent>("ExpandAllClick", [this](TObject*) {
           if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->FullExpand();
         })
@@ -223,12 +301,14 @@ struct Gallery {
           if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->FullCollapse();
         })
         .Add<TNotifyEvent>("LinesClick", [this](TObject* s) {
-          auto* item = static_cast<TMenuItem*>(s);
+          auto* item = dynamic_cast<TMenuItem*>(s);
+          if (item == nullptr) return;
           item->SetChecked(!item->Checked());
           if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->SetShowLines(item->Checked());
         })
         .Add<TNotifyEvent>("ButtonsClick", [this](TObject* s) {
-          auto* item = static_cast<TMenuItem*>(s);
+          auto* item = dynamic_cast<TMenuItem*>(s);
+          if (item == nullptr) return;
           item->SetChecked(!item->Checked());
           if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->SetShowButtons(item->Checked());
         })
@@ -248,12 +328,64 @@ struct Gallery {
         .Add<orv::TMarkClickEvent>("MarkPicked", [this](TObject* s, int, int, int mark) {
           if (dynamic_cast<orv::TMarkSel*>(s) != nullptr) ShowMark(mark);
         })
+        .Add<TNotifyEvent>("CalChange", [this](TObject* s) {
+          if (auto* cal = dynamic_cast<orv::TMiniCal*>(s))
+            Status(FormatDateTime("dddd, d mmmm yyyy", cal->Date()) + (cal->Hint().empty() ? "" : ": " + cal->Hint()));
+        })
+        .Add<TNotifyEvent>("CalLanguageChange", [this](TObject* s) {
+          auto* combo = dynamic_cast<TComboBox*>(s);
+          auto* cal = Find<orv::TMiniCal>(Form, "GalleryCal");
+          if (combo != nullptr && cal != nullptr && combo->ItemIndex() >= 0)
+            cal->SetLanguage(static_cast<orv::TLanguage>(combo->ItemIndex() + 1));
+        })
+        .Add<TNotifyEvent>("FolderChanged", [this](TObject* s) {
+          if (auto* tree = dynamic_cast<orv::TFolderTree*>(s)) Status("Folder " + tree->Directory());
+        })
+        .Add<TNotifyEvent>("NewFolderClick", [this](TObject* s) { NewFolder(s); })
+        .Add<TNotifyEvent>("RemoveFolderClick", [this](TObject* s) { RemoveFolder(s); })
         .Add<TDrawCellEvent>("SwatchDrawCell", [this](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
           DrawSwatch(s, c, r, rect, st);
         });
     return h;
   }
 };
+
+// A page's caption as a file name part: "Report list" becomes "report-list".
+std::string Slug(const std::string& Caption) {
+  std::string s;
+  for (char ch : Caption) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) {
+      s += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    } else if (ch != '&' && !s.empty() && s.back() != '-') {
+      s += '-';
+    }
+  }
+  while (!s.empty() && s.back() == '-') s.pop_back();
+  return s.empty() ? "page" : s;
+}
+
+// Writes Dir/Stem-<page>.png for each page with a tab of the form's first page control, then puts
+// the page that was active back.
+void WritePages(TForm* Form, const std::string& Dir, const std::string& Stem) {
+  TPageControl* pages = nullptr;
+  for (int i = 0; i < Form->ComponentCount() && pages == nullptr; ++i)
+    pages = dynamic_cast<TPageControl*>(Form->Components(i));
+  if (pages == nullptr) return;
+  std::error_code error;
+  if (!Dir.empty()) std::filesystem::create_directories(Dir, error);
+  TTabSheet* was = pages->ActivePage();
+  for (int i = 0; i < pages->PageCount(); ++i) {
+    TTabSheet* page = pages->Pages(i);
+    if (!page->TabVisible()) continue;
+    pages->SetActivePage(page);
+    Application->ProcessMessages();
+    const std::string path = (Dir.empty() ? "" : Dir + "/") + Stem + "-" + Slug(page->Caption()) + ".png";
+    Form->SaveToPNGFile(path);
+    std::printf("wrote %s\n", path.c_str());
+  }
+  pages->SetActivePage(was);
+  Application->ProcessMessages();
+}
 
 bool WritePng(const std::string& Path, const std::vector<uint32_t>& Pixels, int Width, int Height) {
   try {
@@ -290,13 +422,17 @@ void LoadForm(TForm* Form, const std::string& Text, const TEventHandlers& Handle
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string file, png;
+  std::string file, png, pagesDir;
+  bool pagesGiven = false;
   double seconds = -1;
   bool headless = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--png" && i + 1 < argc) {
       png = argv[++i];
+    } else if (a == "--pages" && i + 1 < argc) {
+      pagesDir = argv[++i];
+      pagesGiven = true;
     } else if (a == "--seconds" && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
     } else if (a == "--headless") {
@@ -304,7 +440,7 @@ int main(int argc, char** argv) {
     } else if (!a.empty() && a[0] != '-' && file.empty()) {
       file = a;
     } else {
-      std::fprintf(stderr, "usage: orv-gallery [FORM.dfm] [--png OUT.png] [--seconds N] [--headless]\n");
+      std::fprintf(stderr, "usage: orv-gallery [FORM.dfm] [--png OUT.png] [--pages DIR] [--seconds N] [--headless]\n");
       return 2;
     }
   }
@@ -350,6 +486,8 @@ int main(int argc, char** argv) {
     if (png.empty()) png = "gallery.png";
     form->SaveToPNGFile(png);
     std::printf("wrote %s (%dx%d, headless)\n", png.c_str(), form->ClientWidth(), form->ClientHeight());
+    const std::filesystem::path out(png);
+    WritePages(form, pagesGiven ? pagesDir : out.parent_path().string(), out.stem().string());
     return 0;
   }
 
@@ -368,6 +506,8 @@ int main(int argc, char** argv) {
           std::printf("wrote %s (the form's surface)\n", png.c_str());
         }
       }
+      if (pagesGiven)
+        WritePages(form, pagesDir, png.empty() ? "gallery" : std::filesystem::path(png).stem().string());
       Application->Terminate();
     });
     SetTimer(stopper, 1, static_cast<UINT>(seconds * 1000), nullptr);
