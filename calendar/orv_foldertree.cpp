@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/orv_core.h"
-#include "vcl/detail/paths.h"
+#include "vcl/sysutils_paths.h"
 #include "vcl/forms.h"
 #include "vcl/streaming.h"
 #include "vcl/sysutils.h"

@@ -19,8 +19,8 @@ void TControl::SetBoundsFromLayout(int ALeft, int ATop, int AWidth, int AHeight)
 }
 
 void TControl::SetBoundsCore(int ALeft, int ATop, int AWidth, int AHeight, bool FromLayout) {
-  AWidth = std::max(AWidth, 0);
-  AHeight = std::max(AHeight, 0);
+  AWidth = std::max(FConstraints->ClampWidth(AWidth), 0);
+  AHeight = std::max(FConstraints->ClampHeight(AHeight), 0);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   bool sized = AWidth != FWidth || AHeight != FHeight;
   Invalidate();

@@ -520,7 +520,7 @@ std::string ExpandFileName(std::string_view fileName);
 std::string GetCurrentDir();
 
 // ---------------------------------------------------------------------------------------------
-// Files and folders on drive C: (mapped onto a host folder, see detail/paths.h)
+// Files and folders on drive C: (mapped onto a host folder, see sysutils_paths.h)
 //
 // Every path is a Windows path on drive C:. Folder and file names match without regard to case,
 // as on Windows. A path the mapping refuses (another drive, ".." above C:\, a host path, a
