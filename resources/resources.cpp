@@ -6,6 +6,12 @@ namespace orv::resources {
 std::span<const ResourceDef> Definitions() {
   static const ResourceDef kDefinitions[] = {
       {"ORVTEST", MakeOrvTest},
+      {"SEGVERT", MakeSegVert},
+      {"SEGHORZ", MakeSegHorz},
+      {"SEGDOT", MakeSegDot},
+      {"SEGPLUS", MakeSegPlus},
+      {"SEGCOLON", MakeSegColon},
+      {"SEGDEG", MakeSegDeg},
   };
   return kDefinitions;
 }

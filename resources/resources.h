@@ -20,4 +20,12 @@ std::span<const ResourceDef> Definitions();
 
 vcl::detail::ImageData MakeOrvTest();
 
+// The seven-segment display's segment pictures (resources/sevenseg.cpp).
+vcl::detail::ImageData MakeSegVert();
+vcl::detail::ImageData MakeSegHorz();
+vcl::detail::ImageData MakeSegDot();
+vcl::detail::ImageData MakeSegPlus();
+vcl::detail::ImageData MakeSegColon();
+vcl::detail::ImageData MakeSegDeg();
+
 }  // namespace orv::resources
