@@ -20,6 +20,31 @@ std::span<const ResourceDef> Definitions();
 
 vcl::detail::ImageData MakeOrvTest();
 
+// The on/off button's glyph sets (resources/onoffbut.cpp).
+vcl::detail::ImageData MakeOnOffCheckbox();
+vcl::detail::ImageData MakeOnOffRadioBut();
+vcl::detail::ImageData MakeOnOffSlideTB();
+vcl::detail::ImageData MakeOnOffSlideLR();
+vcl::detail::ImageData MakeOnOffColSlideTB();
+vcl::detail::ImageData MakeOnOffColSlideLR();
+vcl::detail::ImageData MakeOnOffLedRedGreen();
+vcl::detail::ImageData MakeOnOffArrowTR();
+vcl::detail::ImageData MakeOnOffArrowUD();
+vcl::detail::ImageData MakeOnOffArrowLR();
+vcl::detail::ImageData MakeOnOffTrafficLight();
+vcl::detail::ImageData MakeOnOffBeveledLed();
+vcl::detail::ImageData MakeOnOffSmileys();
+vcl::detail::ImageData MakeOnOffSmileysRedGreen();
+vcl::detail::ImageData MakeOnOffBulb();
+vcl::detail::ImageData MakeOnOffButtonLamp();
+vcl::detail::ImageData MakeOnOffHDLeft();
+vcl::detail::ImageData MakeOnOffHDRight();
+vcl::detail::ImageData MakeOnOffUser1();
+vcl::detail::ImageData MakeOnOffUser2();
+vcl::detail::ImageData MakeOnOffUser3();
+vcl::detail::ImageData MakeOnOffUser4();
+vcl::detail::ImageData MakeOnOffUser5();
+
 // The seven-segment display's segment pictures (resources/sevenseg.cpp).
 vcl::detail::ImageData MakeSegVert();
 vcl::detail::ImageData MakeSegHorz();

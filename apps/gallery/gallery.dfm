@@ -8,7 +8,7 @@ object GalleryForm: TForm
   BorderStyle = bsSingle
   Caption = 'orv gallery'
   ClientWidth = 760
-  ClientHeight = 906
+  ClientHeight = 1150
   Position = poScreenCenter
   OnCreate = GalleryCreate
 
@@ -677,6 +677,208 @@ object GalleryForm: TForm
       NrOfRows = 0
       ColorEmptyMsg = clGray
       EmptyMessage = 'No events recorded|Add a row to begin the log'
+    end
+  end
+  // -------------------------------------------------------------------------------------------
+  // Buttons and selectors: on/off buttons of several glyph sets, three acting as radio buttons, a
+  // disabled one and one that is on only while held; a repeating button counting into a numeric
+  // label; a colour selector recolouring a panel; a mark selector whose choice is drawn beside it
+  object ButtonsSelectorsGroup: TGroupBox
+    Left = 8
+    Top = 882
+    Width = 744
+    Height = 236
+    Caption = 'Buttons and selectors'
+    object OnOffCheck: TOnOffBut
+      Left = 12
+      Top = 18
+      Width = 56
+      Height = 78
+      ButtonStyle = oobsCheckbox
+      FrameStyle = frmNone
+      BottomText = 'Check'
+      OnClick = OnOffClick
+    end
+    object OnOffSlide: TOnOffBut
+      Left = 70
+      Top = 18
+      Width = 56
+      Height = 78
+      ButtonStyle = oobsSlideLR
+      FrameStyle = frmNone
+      BottomText = 'Slide'
+      OnClick = OnOffClick
+    end
+    object OnOffLed: TOnOffBut
+      Left = 128
+      Top = 18
+      Width = 56
+      Height = 78
+      ButtonStyle = oobsLedRedGreen
+      FrameStyle = frmNone
+      BottomText = 'LED'
+      OnClick = OnOffClick
+    end
+    object OnOffBulb: TOnOffBut
+      Left = 186
+      Top = 18
+      Width = 56
+      Height = 78
+      ButtonStyle = oobsBulb
+      FrameStyle = frmNone
+      BottomText = 'Bulb'
+      OnClick = OnOffClick
+    end
+    object OnOffSmiley: TOnOffBut
+      Left = 244
+      Top = 18
+      Width = 56
+      Height = 78
+      ButtonStyle = oobsSmileyYellow
+      FrameStyle = frmNone
+      BottomText = 'Mood'
+      OnClick = OnOffClick
+    end
+    object OnOffWalk: TOnOffBut
+      Left = 302
+      Top = 18
+      Width = 56
+      Height = 78
+      ButtonStyle = oobsTrafficLPed
+      FrameStyle = frmNone
+      BottomText = 'Walk'
+      OnClick = OnOffClick
+    end
+    object OnOffRadioLow: TOnOffBut
+      Left = 12
+      Top = 104
+      Width = 110
+      Height = 24
+      ButtonStyle = oobsRadioBut
+      AutoCenter = False
+      LeftSpace = 2
+      TopSpace = 4
+      GroupIndex = 1
+      AllowAllOff = False
+      MouseAction = oomaPlain
+      FrameStyle = frmNone
+      RightText = 'Low'
+      OnClick = OnOffClick
+    end
+    object OnOffRadioMedium: TOnOffBut
+      Left = 12
+      Top = 128
+      Width = 110
+      Height = 24
+      OnOff = False
+      ButtonStyle = oobsRadioBut
+      AutoCenter = False
+      LeftSpace = 2
+      TopSpace = 4
+      GroupIndex = 1
+      AllowAllOff = False
+      MouseAction = oomaPlain
+      FrameStyle = frmNone
+      RightText = 'Medium'
+      OnClick = OnOffClick
+    end
+    object OnOffRadioHigh: TOnOffBut
+      Left = 12
+      Top = 152
+      Width = 110
+      Height = 24
+      OnOff = False
+      ButtonStyle = oobsRadioBut
+      AutoCenter = False
+      LeftSpace = 2
+      TopSpace = 4
+      GroupIndex = 1
+      AllowAllOff = False
+      MouseAction = oomaPlain
+      FrameStyle = frmNone
+      RightText = 'High'
+      OnClick = OnOffClick
+    end
+    object OnOffDisabled: TOnOffBut
+      Left = 130
+      Top = 104
+      Width = 110
+      Height = 32
+      AutoCenter = False
+      LeftSpace = 2
+      TopSpace = 6
+      RightText = 'Disabled'
+      Enabled = False
+    end
+    object OnOffHold: TOnOffBut
+      Left = 130
+      Top = 140
+      Width = 110
+      Height = 34
+      OnOff = False
+      ButtonStyle = oobsButLamp
+      AutoCenter = False
+      LeftSpace = 2
+      TopSpace = 4
+      Mode = oobmSpeedBut
+      FrameStyle = frmNone
+      RightText = 'Hold'
+      OnClick = OnOffClick
+    end
+    object RepeatButton: TRepSpeedButton
+      Left = 250
+      Top = 104
+      Width = 110
+      Height = 28
+      Caption = 'Hold to count'
+      OnClick = RepeatStep
+      OnRepeatClick = RepeatStep
+    end
+    object RepeatCount: TNumLab
+      Left = 250
+      Top = 140
+      Width = 110
+      Height = 28
+      LeftSpace = 0
+      LabelWidth = 54
+      DisplayType = dtInt
+      RightText = 'steps'
+    end
+    object ColourSelector: TColSel
+      Left = 384
+      Top = 20
+      Width = 170
+      SelColor = clTeal
+      OnChange = ColourChange
+    end
+    object ColourPanel: TPanel
+      Left = 562
+      Top = 20
+      Width = 170
+      Height = 23
+      BevelOuter = bvLowered
+      Caption = 'Recoloured'
+    end
+    object MarkSelector: TMarkSel
+      Left = 384
+      Top = 50
+      Selected = 26
+      OnMarkClick = MarkPicked
+    end
+    object MarkPreview: TSpeedButton
+      Left = 630
+      Top = 50
+      Width = 64
+      Height = 64
+      Flat = True
+    end
+    object MarkLabel: TLabel
+      Left = 630
+      Top = 120
+      Width = 100
+      Height = 16
+      AutoSize = False
+      Caption = 'No mark chosen'
     end
   end
 end

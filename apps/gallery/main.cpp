@@ -13,7 +13,13 @@
 #include <sstream>
 #include <string>
 
+#include "buttons/orv_colsel.h"
+#include "buttons/orv_marksel.h"
+#include "buttons/orv_onoffbut.h"
+#include "buttons/orv_repsbut.h"
+#include "numeric/orv_numlab.h"
 #include "replist/orv_replist_view.h"
+#include "vcl/buttons.h"
 #include "vcl/comctrls.h"
 #include "vcl/detail/backend.h"
 #include "vcl/detail/imagecodec.h"
@@ -42,6 +48,7 @@ struct Gallery {
   TCustomForm* Form = nullptr;
   int64_t StartMs = 0;
   int Clicks = 0;
+  int RepeatSteps = 0;
 
   // The report list's columns and cells: check, radio, right-aligned and password columns, sorted
   // downward by quantity (the form file holds the rest); the empty list's column names.
@@ -93,6 +100,9 @@ struct Gallery {
       }
       tree->Items()->GetFirstNode()->Expand(false);
     }
+    if (auto* marks = Find<orv::TMarkSel>(Form, "MarkSelector")) ShowMark(marks->Selected());
+    if (auto* selector = Find<orv::TColSel>(Form, "ColourSelector"))
+      if (auto* panel = Find<TPanel>(Form, "ColourPanel")) panel->SetColor(selector->SelColor());
     if (auto* grid = Find<TStringGrid>(Form, "PlanetGrid")) {
       static const char* const rows[][4] = {
           {"Planet", "Radius (km)", "Moons", "Year (days)"}, {"Mercury", "2,440", "0", "88"},
@@ -134,6 +144,44 @@ struct Gallery {
     if (i < 0 || i >= 6) return;
     for (const char* m : members[i])
       if (m != nullptr) Node->Owner()->AddChild(Node, m);
+  }
+
+  // The buttons and selectors: a pressed on/off button reports its state, the repeating button
+  // counts, the colour selector recolours its panel, and the chosen mark is drawn four times
+  // enlarged as the glyph of the speed button beside the selector.
+  void OnOffClicked(TObject* Sender) {
+    auto* button = dynamic_cast<orv::TOnOffBut*>(Sender);
+    if (button == nullptr) return;
+    std::string what = button->BottomText().empty() ? button->RightText() : button->BottomText();
+    Status(what + (button->OnOff() ? " is on." : " is off."));
+  }
+
+  void RepeatStep(TObject* Sender) {
+    if (dynamic_cast<orv::TRepSpeedButton*>(Sender) == nullptr) return;
+    ++RepeatSteps;
+    if (auto* count = Find<orv::TNumLab>(Form, "RepeatCount")) count->SetValue(RepeatSteps);
+  }
+
+  void ColourChanged(TObject* Sender) {
+    auto* selector = dynamic_cast<orv::TColSel*>(Sender);
+    if (selector == nullptr) return;
+    if (auto* panel = Find<TPanel>(Form, "ColourPanel")) panel->SetColor(selector->SelColor());
+    Status("Colour " + selector->SelColorID() + " selected.");
+  }
+
+  void ShowMark(int Mark) {
+    auto* preview = Find<TSpeedButton>(Form, "MarkPreview");
+    auto* label = Find<TLabel>(Form, "MarkLabel");
+    if (preview == nullptr || label == nullptr || Mark < 0) return;
+    TBitmap small(13, 13);
+    small.Canvas()->Brush()->SetColor(clWhite);
+    small.Canvas()->FillRect(TRect(0, 0, 13, 13));
+    small.Canvas()->Pen()->SetColor(clNavy);
+    orv::DrawMarkOnCanvas(small.Canvas(), Mark, 6, 6);
+    TBitmap large(52, 52);
+    large.Canvas()->StretchDraw(TRect(0, 0, 52, 52), &small);
+    preview->SetGlyph(&large);
+    label->SetCaption("Mark " + std::to_string(Mark));
   }
 
   void Status(const std::string& Text) {
@@ -193,6 +241,12 @@ struct Gallery {
           }
           if (auto* panel = Find<TPanel>(Form, "ClockPanel")) panel->SetColor(dialog->Color());
           Status("Colour " + ColorToString(dialog->Color()) + " chosen.");
+        })
+        .Add<TNotifyEvent>("OnOffClick", [this](TObject* s) { OnOffClicked(s); })
+        .Add<TNotifyEvent>("RepeatStep", [this](TObject* s) { RepeatStep(s); })
+        .Add<TNotifyEvent>("ColourChange", [this](TObject* s) { ColourChanged(s); })
+        .Add<orv::TMarkClickEvent>("MarkPicked", [this](TObject* s, int, int, int mark) {
+          if (dynamic_cast<orv::TMarkSel*>(s) != nullptr) ShowMark(mark);
         })
         .Add<TDrawCellEvent>("SwatchDrawCell", [this](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
           DrawSwatch(s, c, r, rect, st);
