@@ -7,7 +7,7 @@
 #include <new>
 #include <typeinfo>
 
-#include "replist/orv_rldata.h"
+#include "replist/orv_replist_data.h"
 #include "vcl/clipbrd.h"
 #include "vcl/streaming.h"
 

@@ -1,7 +1,7 @@
 // The report list view TReportListView: an owner-drawn grid that shows the table of a TRLData with
 // a common header, column headers, check and radio columns, password columns, row shading,
 // selection and highlight colours and an empty-table message. Include this header for the view; it
-// brings the container (orv_rldata.h) along.
+// brings the container (orv_replist_data.h) along.
 //
 // Index
 //   1. exception and events
@@ -58,7 +58,7 @@
 #include <vector>
 
 #include "foundation/orv_core.h"
-#include "replist/orv_rldata.h"
+#include "replist/orv_replist_data.h"
 #include "vcl/grids.h"
 #include "vcl/stdctrls.h"
 

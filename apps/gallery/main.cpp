@@ -6,6 +6,7 @@
 // With a display the form opens in a window (SDL) until it is closed, or for N seconds when given.
 // Without one, or with --headless, it runs N seconds (default 1) of virtual time and writes OUT.png
 // (default gallery.png). In a window, --png writes what the window shows when the time is up.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,6 @@
 #include "vcl/buttons.h"
 #include "vcl/comctrls.h"
 #include "vcl/detail/backend.h"
-#include "vcl/detail/imagecodec.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
@@ -256,22 +256,17 @@ struct Gallery {
 };
 
 bool WritePng(const std::string& Path, const std::vector<uint32_t>& Pixels, int Width, int Height) {
-  detail::ImageData image;
-  image.Width = Width;
-  image.Height = Height;
-  image.BitsPerPixel = 32;
-  image.Stride = Width * 4;
-  image.Bits.resize(Pixels.size() * 4);
-  for (size_t i = 0; i < Pixels.size(); ++i) {
-    image.Bits[4 * i + 0] = static_cast<uint8_t>(Pixels[i]);
-    image.Bits[4 * i + 1] = static_cast<uint8_t>(Pixels[i] >> 8);
-    image.Bits[4 * i + 2] = static_cast<uint8_t>(Pixels[i] >> 16);
-    image.Bits[4 * i + 3] = 0xFF;
+  try {
+    TBitmap bitmap;
+    bitmap.SetSize(Width, Height);
+    for (int y = 0; y < Height; ++y)
+      std::copy_n(Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(Width), Width,
+                  static_cast<uint32_t*>(bitmap.ScanLine(y)));
+    bitmap.SaveToPngFile(Path);
+    return true;
+  } catch (const Exception&) {
+    return false;
   }
-  std::vector<uint8_t> png = detail::EncodePng(image);
-  std::ofstream out(Path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  return static_cast<bool>(out);
 }
 
 // Reads the file into the application's main form. A file whose root is not a form (a panel, a

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "vcl/detail/controls_impl.h"
+#include "vcl/controls_impl.h"
 #include "vcl/detail/input.h"
 #include "vcl/detail/user.h"
 

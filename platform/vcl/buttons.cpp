@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "vcl/stdctrls.h"
-#include "vcl/streaming.h"
+#include "vcl/registry.h"
 
 namespace vcl {
 
@@ -336,7 +336,7 @@ void TSpeedButton::Paint() {
 // ---------------------------------------------------------------------------------------------
 // Published properties
 
-void detail::RegisterButtonsClasses() {
+void RegisterButtonsClasses() {
   RegisterEnum<TButtonLayout>("TButtonLayout", {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
   // GroupIndex and AllowAllUp before Down, which depends on them.
   RegisterClass<TSpeedButton, TControl>("TSpeedButton")

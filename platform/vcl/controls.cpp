@@ -1,14 +1,14 @@
-// Controls: the tree, geometry, properties and their change messages, message dispatch, mouse
-// handlers, layout (align and anchors), window handles, tab order and keys.
+// Controls: the tree, properties and their change messages, message dispatch, mouse handlers and
+// window handles. Layout lives in controls_layout.cpp, focus and keys in controls_focus.cpp.
 //
-// Sections: helpers; TControlRef; TControl (tree and geometry, properties, messages, mouse);
-// TWinControl (children, layout, handles, focus and tab order, keys, dispatch).
+// Sections: helpers; TControlRef; TControl (tree, properties, messages, mouse); TWinControl
+// (children, handles, dispatch); published properties.
 #include <algorithm>
 #include <cstdlib>
 
-#include "vcl/detail/controls_impl.h"
+#include "vcl/controls_impl.h"
 #include "vcl/detail/user.h"
-#include "vcl/streaming.h"
+#include "vcl/registry.h"
 
 namespace vcl {
 
@@ -124,157 +124,6 @@ TComponent* TControl::GetParentComponent() const { return FParent; }
 
 void TControl::SetParentComponent(TComponent* Value) {
   if (auto* w = dynamic_cast<TWinControl*>(Value)) SetParent(w);
-}
-
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  SetBoundsCore(ALeft, ATop, AWidth, AHeight, false);
-}
-
-void TControl::SetBoundsFromLayout(int ALeft, int ATop, int AWidth, int AHeight) {
-  SetBoundsCore(ALeft, ATop, AWidth, AHeight, true);
-}
-
-void TControl::SetBoundsCore(int ALeft, int ATop, int AWidth, int AHeight, bool FromLayout) {
-  AWidth = std::max(AWidth, 0);
-  AHeight = std::max(AHeight, 0);
-  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
-  bool sized = AWidth != FWidth || AHeight != FHeight;
-  Invalidate();
-  FLeft = ALeft;
-  FTop = ATop;
-  FWidth = AWidth;
-  FHeight = AHeight;
-  ControlAccess::FreeCanvases(this);
-  if (!FromLayout) UpdateAnchorRules();
-  Invalidate();
-  if (sized) {
-    TControlRef self = Ref();
-    Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
-    if (!self) return;
-  }
-  if (!FromLayout) RequestAlign();
-}
-
-TRect TControl::ClientRect() const {
-  TRect b = BorderInsets();
-  return {0, 0, std::max(FWidth - b.Left - b.Right, 0), std::max(FHeight - b.Top - b.Bottom, 0)};
-}
-
-void TControl::SetClientWidth(int Value) {
-  TRect b = BorderInsets();
-  SetBounds(FLeft, FTop, Value + b.Left + b.Right, FHeight);
-}
-
-void TControl::SetClientHeight(int Value) {
-  TRect b = BorderInsets();
-  SetBounds(FLeft, FTop, FWidth, Value + b.Top + b.Bottom);
-}
-
-void TControl::SetClientSize(TSize Value) {
-  TRect b = BorderInsets();
-  SetBounds(FLeft, FTop, Value.cx + b.Left + b.Right, Value.cy + b.Top + b.Bottom);
-}
-
-TPoint TControl::ClientOrigin() const {
-  TRect b = BorderInsets();
-  TPoint p{FLeft + b.Left, FTop + b.Top};
-  if (FParent != nullptr) {
-    TPoint o = FParent->ClientOrigin();
-    p.X += o.X;
-    p.Y += o.Y;
-  }
-  return p;
-}
-
-TPoint TControl::ClientToScreen(TPoint Point) const {
-  TPoint o = ClientOrigin();
-  return {Point.X + o.X, Point.Y + o.Y};
-}
-
-TPoint TControl::ScreenToClient(TPoint Point) const {
-  TPoint o = ClientOrigin();
-  return {Point.X - o.X, Point.Y - o.Y};
-}
-
-TPoint TControl::ClientToParent(TPoint Point, TWinControl* AParent) const {
-  if (AParent == nullptr) AParent = FParent;
-  const TControl* c = this;
-  while (c != AParent) {
-    if (c == nullptr || c->FParent == nullptr)
-      throw EInvalidOperation("Control '" + Name() + "' is not inside the given parent");
-    TRect b = c->BorderInsets();
-    Point.X += c->FLeft + b.Left;
-    Point.Y += c->FTop + b.Top;
-    c = c->FParent;
-  }
-  return Point;
-}
-
-TPoint TControl::ParentToClient(TPoint Point, TWinControl* AParent) const {
-  TPoint o = ClientToParent({0, 0}, AParent);
-  return {Point.X - o.X, Point.Y - o.Y};
-}
-
-bool TControl::Showing() const {
-  if (!FVisible) return false;
-  if (FParent != nullptr) return FParent->Showing();
-  return dynamic_cast<const TCustomForm*>(this) != nullptr;
-}
-
-void TControl::SetVisible(bool Value) {
-  if (Value == FVisible) return;
-  TControlRef self = Ref();
-  if (!Value) {
-    Invalidate();
-    ControlAccess::ControlUnavailable(this);
-  }
-  FVisible = Value;
-  ControlAccess::FreeCanvases(this);
-  Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
-  if (!self) return;
-  if (Value) Invalidate();
-  if (FAlign != alNone) RequestAlign();
-}
-
-void TControl::SetEnabled(bool Value) {
-  if (Value == FEnabled) return;
-  FEnabled = Value;
-  if (!Value) ControlAccess::ControlUnavailable(this);
-  Perform(CM_ENABLEDCHANGED);
-}
-
-void TControl::SetAlign(TAlign Value) {
-  if (Value == FAlign) return;
-  FAlign = Value;
-  if (Value == alNone) {
-    UpdateAnchorRules();
-  } else {
-    RequestAlign();
-  }
-}
-
-void TControl::SetAnchors(TAnchors Value) {
-  FAnchors = Value;
-  UpdateAnchorRules();
-}
-
-void TControl::UpdateAnchorRules() {
-  FAnchorBase = BoundsRect();
-  FAnchorParent = FParent != nullptr ? TSize(FParent->ClientWidth(), FParent->ClientHeight()) : TSize();
-}
-
-void TControl::RequestAlign() {
-  if (FParent != nullptr && FAlign != alNone) FParent->AlignNow(this);
-}
-
-void TControl::Loaded() {
-  TComponent::Loaded();
-  UpdateAnchorRules();
-}
-
-void TControl::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -749,107 +598,6 @@ void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// TWinControl: layout
-
-void TWinControl::EnableAlign() {
-  if (FAlignLevel > 0) --FAlignLevel;
-  if (FAlignLevel == 0 && FAlignPending) AlignNow(nullptr);
-}
-
-void TWinControl::Realign() { AlignNow(nullptr); }
-
-void TWinControl::AlignNow(TControl* AControl) {
-  if (FAlignLevel > 0 || FAligning || ComponentState().Contains(csLoading)) {
-    FAlignPending = true;
-    return;
-  }
-  FAlignPending = false;
-  FAligning = true;
-  TControlState wasState = FControlState;
-  FControlState.Include(csAligning);
-  try {
-    TRect r = GetClientAlignRect();
-    AlignControls(AControl, r);
-  } catch (...) {
-    FAligning = false;
-    FControlState = wasState;
-    throw;
-  }
-  FAligning = false;
-  FControlState.Exclude(csAligning);
-}
-
-TRect TWinControl::GetClientAlignRect() const { return ClientRect(); }
-
-void TWinControl::AlignControls(TControl*, TRect& Rect) {
-  std::vector<TControlRef> snapshot(FControls.begin(), FControls.end());
-  auto listOf = [&](TAlign a) {
-    std::vector<TControl*> v;
-    for (auto& r : snapshot)
-      if (TControl* c = r.Get(); c != nullptr && c->FParent == this && c->FVisible && c->FAlign == a) v.push_back(c);
-    // Controls already stacked keep their order: sort by the edge they stack from.
-    auto key = [a](const TControl* c) {
-      switch (a) {
-        case alTop: return c->FTop;
-        case alBottom: return -(c->FTop + c->FHeight);
-        case alLeft: return c->FLeft;
-        case alRight: return -(c->FLeft + c->FWidth);
-        default: return 0;
-      }
-    };
-    std::stable_sort(v.begin(), v.end(), [&](const TControl* x, const TControl* y) { return key(x) < key(y); });
-    return v;
-  };
-  for (TControl* c : listOf(alTop)) {
-    c->SetBoundsFromLayout(Rect.Left, Rect.Top, Rect.Width(), c->FHeight);
-    Rect.Top += c->FHeight;
-  }
-  for (TControl* c : listOf(alBottom)) {
-    c->SetBoundsFromLayout(Rect.Left, Rect.Bottom - c->FHeight, Rect.Width(), c->FHeight);
-    Rect.Bottom -= c->FHeight;
-  }
-  for (TControl* c : listOf(alLeft)) {
-    c->SetBoundsFromLayout(Rect.Left, Rect.Top, c->FWidth, std::max(Rect.Height(), 0));
-    Rect.Left += c->FWidth;
-  }
-  for (TControl* c : listOf(alRight)) {
-    c->SetBoundsFromLayout(Rect.Right - c->FWidth, Rect.Top, c->FWidth, std::max(Rect.Height(), 0));
-    Rect.Right -= c->FWidth;
-  }
-  for (TControl* c : listOf(alClient))
-    c->SetBoundsFromLayout(Rect.Left, Rect.Top, std::max(Rect.Width(), 0), std::max(Rect.Height(), 0));
-
-  // Anchors: a side anchored to the parent keeps its distance to that side; both sides anchored
-  // stretch the control; neither keeps its centre in proportion.
-  int pw = ClientWidth(), ph = ClientHeight();
-  for (auto& r : snapshot) {
-    TControl* c = r.Get();
-    if (c == nullptr || c->FParent != this || c->FAlign != alNone) continue;
-    TAnchors a = c->FAnchors;
-    if (a.Contains(akLeft) && a.Contains(akTop) && !a.Contains(akRight) && !a.Contains(akBottom)) continue;
-    const TRect& base = c->FAnchorBase;
-    int dw = pw - c->FAnchorParent.cx, dh = ph - c->FAnchorParent.cy;
-    int l = base.Left, w = base.Width(), t = base.Top, h = base.Height();
-    if (a.Contains(akRight)) {
-      if (a.Contains(akLeft)) w += dw; else l += dw;
-    } else if (!a.Contains(akLeft)) {
-      l += dw / 2;
-    }
-    if (a.Contains(akBottom)) {
-      if (a.Contains(akTop)) h += dh; else t += dh;
-    } else if (!a.Contains(akTop)) {
-      t += dh / 2;
-    }
-    c->SetBoundsFromLayout(l, t, w, h);
-  }
-}
-
-void TWinControl::Loaded() {
-  TControl::Loaded();
-  Realign();
-}
-
-// ---------------------------------------------------------------------------------------------
 // TWinControl: handles
 
 HWND TWinControl::Handle() {
@@ -961,235 +709,6 @@ void TWinControl::WMSize(TWMSize&) {
   Resize();
 }
 
-// ---------------------------------------------------------------------------------------------
-// TWinControl: focus and tab order
-
-bool TWinControl::CanFocus() const {
-  TCustomForm* form = GetParentForm(this);
-  if (form == nullptr) return false;
-  for (const TControl* c = this; c != form; c = c->FParent)
-    if (!c->FVisible || !c->FEnabled) return false;
-  return true;
-}
-
-void TWinControl::SetFocus() {
-  TCustomForm* form = ValidParentForm(this);
-  form->FocusControl(this);
-}
-
-bool TWinControl::Focused() const {
-  TCustomForm* form = GetParentForm(this);
-  if (form == nullptr || !form->Active()) return false;
-  return form->FKeyboard.Get() == this;
-}
-
-int TWinControl::TabOrder() const {
-  if (FParent == nullptr) return -1;
-  auto& list = FParent->FTabList;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-
-void TWinControl::SetTabOrder(int Value) {
-  if (FParent == nullptr) return;
-  auto& list = FParent->FTabList;
-  auto it = std::find(list.begin(), list.end(), this);
-  if (it == list.end()) return;
-  list.erase(it);
-  Value = std::clamp(Value, 0, static_cast<int>(list.size()));
-  list.insert(list.begin() + Value, this);
-  Perform(CM_TABSTOPCHANGED);
-}
-
-void TWinControl::SetTabStop(bool Value) {
-  if (Value == FTabStop) return;
-  FTabStop = Value;
-  Perform(CM_TABSTOPCHANGED);
-}
-
-void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
-  for (TWinControl* w : FTabList) {
-    List.push_back(w);
-    w->GetTabOrderList(List);
-  }
-}
-
-TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
-                                          bool CheckParent) const {
-  std::vector<TWinControl*> list;
-  GetTabOrderList(list);
-  int n = static_cast<int>(list.size());
-  if (n == 0) return nullptr;
-  auto found = std::find(list.begin(), list.end(), CurControl);
-  int start = found == list.end() ? (GoForward ? n - 1 : 0) : static_cast<int>(found - list.begin());
-  if (found == list.end() && !GoForward) start = 0;
-  for (int i = 1; i <= n; ++i) {
-    int idx = GoForward ? (start + i) % n : ((start - i) % n + n) % n;
-    TWinControl* c = list[static_cast<size_t>(idx)];
-    if (c == CurControl) break;
-    if ((!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this) && c->CanFocus()) return c;
-  }
-  return nullptr;
-}
-
-void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
-  if (TWinControl* c = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) c->SetFocus();
-}
-
-void TWinControl::SelectFirst() {
-  if (TWinControl* c = FindNextControl(nullptr, true, true, false)) c->SetFocus();
-}
-
-void TWinControl::DoEnter() {
-  if (FOnEnter) FOnEnter(this);
-}
-
-void TWinControl::DoExit() {
-  if (FOnExit) FOnExit(this);
-}
-
-void TWinControl::CMEnter(TMessage&) { DoEnter(); }
-void TWinControl::CMExit(TMessage&) { DoExit(); }
-void TWinControl::CMFocusChanged(TMessage& Message) { Broadcast(Message); }
-void TWinControl::WMSetFocus(TWMSetFocus&) {}
-void TWinControl::WMKillFocus(TWMKillFocus&) {}
-
-void TWinControl::CMEnabledChanged(TMessage& Message) {
-  TControl::CMEnabledChanged(Message);
-}
-
-void TWinControl::CMVisibleChanged(TMessage& Message) { TControl::CMVisibleChanged(Message); }
-
-void TWinControl::CMColorChanged(TMessage& Message) {
-  TControl::CMColorChanged(Message);
-  NotifyControls(CM_PARENTCOLORCHANGED);
-}
-
-void TWinControl::CMFontChanged(TMessage& Message) {
-  TControl::CMFontChanged(Message);
-  NotifyControls(CM_PARENTFONTCHANGED);
-}
-
-void TWinControl::CMParentShowHintChanged(TMessage& Message) {
-  TControl::CMParentShowHintChanged(Message);
-  NotifyControls(CM_PARENTSHOWHINTCHANGED);
-}
-
-void TWinControl::CMStyleChanged(TMessage& Message) {
-  TControl::CMStyleChanged(Message);
-  NotifyControls(CM_STYLECHANGED);
-}
-
-// ---------------------------------------------------------------------------------------------
-// TWinControl: keys
-//
-// A key press reaches the focused control as CN_KEYDOWN first. Unless the control answers it, the
-// form (with KeyPreview) and then the control see WM_KEYDOWN, and WM_CHAR follows for a character.
-// The default CN_KEYDOWN makes dialog keys of the keys the control does not ask for by WM_GETDLGCODE:
-//
-//   key                      the control wants it when WM_GETDLGCODE has   otherwise the form
-//   Tab, Shift+Tab           DLGC_WANTTAB or DLGC_WANTALLKEYS              moves to the next/previous tab stop
-//   Left, Up, Right, Down    DLGC_WANTARROWS or DLGC_WANTALLKEYS           moves among the siblings
-//   Enter, Escape            DLGC_WANTALLKEYS                              offers it to its controls (CM_DIALOGKEY)
-
-void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {
-  if (FOnKeyDown) FOnKeyDown(this, Key, Shift);
-}
-
-void TWinControl::KeyUp(WORD& Key, TShiftState Shift) {
-  if (FOnKeyUp) FOnKeyUp(this, Key, Shift);
-}
-
-void TWinControl::KeyPress(char32_t& Key) {
-  if (FOnKeyPress) FOnKeyPress(this, Key);
-}
-
-bool TWinControl::DoKeyDown(TWMKey& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form != nullptr && form != this && form->KeyPreview()) {
-    TControlRef self = Ref();
-    if (form->DoKeyDown(Message) || !self) return true;
-  }
-  WORD key = static_cast<WORD>(Message.CharCode);
-  KeyDown(key, KeyDataToShiftState(Message.KeyData));
-  Message.CharCode = key;
-  return key == 0;
-}
-
-bool TWinControl::DoKeyUp(TWMKey& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form != nullptr && form != this && form->KeyPreview()) {
-    TControlRef self = Ref();
-    if (form->DoKeyUp(Message) || !self) return true;
-  }
-  WORD key = static_cast<WORD>(Message.CharCode);
-  KeyUp(key, KeyDataToShiftState(Message.KeyData));
-  Message.CharCode = key;
-  return key == 0;
-}
-
-bool TWinControl::DoKeyPress(TWMKey& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form != nullptr && form != this && form->KeyPreview()) {
-    TControlRef self = Ref();
-    if (form->DoKeyPress(Message) || !self) return true;
-  }
-  char32_t key = static_cast<char32_t>(Message.CharCode);
-  KeyPress(key);
-  Message.CharCode = key;
-  return key == 0;
-}
-
-void TWinControl::WMKeyDown(TWMKey& Message) { DoKeyDown(Message); }
-void TWinControl::WMKeyUp(TWMKey& Message) { DoKeyUp(Message); }
-void TWinControl::WMChar(TWMKey& Message) { DoKeyPress(Message); }
-
-void TWinControl::CNKeyDown(TWMKey& Message) {
-  WORD vk = static_cast<WORD>(Message.CharCode);
-  bool dialogKey = false;
-  switch (vk) {
-    case VK_TAB:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-    case VK_RETURN:
-    case VK_ESCAPE:
-    case VK_EXECUTE:
-    case VK_CANCEL: {
-      LRESULT code = Perform(WM_GETDLGCODE, vk);
-      if (code & DLGC_WANTALLKEYS) break;
-      if (vk == VK_TAB) {
-        dialogKey = (code & DLGC_WANTTAB) == 0;
-      } else if (vk >= VK_LEFT && vk <= VK_DOWN) {
-        dialogKey = (code & DLGC_WANTARROWS) == 0;
-      } else {
-        dialogKey = true;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  if (!dialogKey) return;
-  TCustomForm* form = GetParentForm(this);
-  TWinControl* target = form != nullptr ? static_cast<TWinControl*>(form) : this;
-  if (target->Perform(CM_DIALOGKEY, vk, Message.KeyData) != 0) Message.Result = 1;
-}
-
-void TWinControl::CNKeyUp(TWMKey&) {}
-void TWinControl::CNChar(TWMKey&) {}
-void TWinControl::WMGetDlgCode(TWMGetDlgCode&) {}
-
-void TWinControl::WMNextDlgCtl(TWMNextDlgCtl& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form != nullptr && form != this)
-    Message.Result = form->Perform(WM_NEXTDLGCTL, Message.Base.WParam, Message.Base.LParam);
-}
-
-void TWinControl::CMDialogKey(TWMKey& Message) { Broadcast(Message.Base); }
-void TWinControl::CMDialogChar(TWMKey& Message) { Broadcast(Message.Base); }
-
 void TWinControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SETFOCUS: { TWMFocus m(Message); WMSetFocus(m); break; }
@@ -1221,7 +740,7 @@ void TWinControl::Dispatch(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // Published properties
 
-void detail::RegisterControlsClasses() {
+void RegisterControlsClasses() {
   RegisterEnum<TAlign>("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
   RegisterEnum<TAnchorKind>("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
   RegisterEnum<TStyleElement>("TStyleElement", {"seFont", "seClient", "seBorder"});
@@ -1281,4 +800,27 @@ void detail::RegisterControlsClasses() {
       .Event("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::SetOnKeyUp);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Cursor names for form files
+
+namespace {
+
+constexpr TNameTable<22> kCursors{{{crDefault, "crDefault"},   {crNone, "crNone"},         {crArrow, "crArrow"},
+                                  {crCross, "crCross"},       {crIBeam, "crIBeam"},       {crSizeNESW, "crSizeNESW"},
+                                  {crSizeNS, "crSizeNS"},     {crSizeNWSE, "crSizeNWSE"}, {crSizeWE, "crSizeWE"},
+                                  {crUpArrow, "crUpArrow"},   {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+                                  {crNoDrop, "crNoDrop"},     {crHSplit, "crHSplit"},     {crVSplit, "crVSplit"},
+                                  {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"}, {crNo, "crNo"},
+                                  {crAppStart, "crAppStart"}, {crHelp, "crHelp"},         {crHandPoint, "crHandPoint"},
+                                  {crSizeAll, "crSizeAll"}}};
+
+}  // namespace
+
+const TIdentMap& CursorIdents() {
+  static const TIdentMap map{"TCursor", [](int64_t v, std::string& s) { return kCursors.ToIdent(v, s); },
+                             [](std::string_view s, int64_t& v) { return kCursors.FromIdent(s, v); }};
+  return map;
+}
+
 }  // namespace vcl
+

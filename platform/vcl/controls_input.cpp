@@ -27,7 +27,7 @@
 #include <cstdlib>
 
 #include "vcl/detail/backend.h"
-#include "vcl/detail/controls_impl.h"
+#include "vcl/controls_impl.h"
 #include "vcl/detail/input.h"
 #include "vcl/detail/user.h"
 

@@ -4,7 +4,7 @@
 
 #include "vcl/detail/backend.h"
 #include "vcl/detail/blit.h"
-#include "vcl/detail/controls_impl.h"
+#include "vcl/controls_impl.h"
 #include "vcl/detail/user.h"
 #include "vcl/themes.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "vcl/stdctrls.h"
-#include "vcl/streaming.h"
+#include "vcl/registry.h"
 #include "vcl/winapi.h"
 
 namespace vcl {
@@ -312,7 +312,7 @@ void TColorDialogForm::EditChanged(int Which) {
 // ---------------------------------------------------------------------------------------------
 // Published properties
 
-void detail::RegisterDialogsClasses() {
+void RegisterDialogsClasses() {
   RegisterClass<TColorDialog, TComponent>("TColorDialog")
       .Color("Color", &TColorDialog::Color, &TColorDialog::SetColor, clBlack)
       .Event("OnClose", &TColorDialog::OnClose, &TColorDialog::SetOnClose)

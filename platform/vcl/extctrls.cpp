@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "vcl/forms.h"
-#include "vcl/streaming.h"
+#include "vcl/registry.h"
 
 namespace vcl {
 
@@ -244,7 +244,7 @@ void TTimer::WndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // Published properties
 
-void detail::RegisterExtCtrlsClasses() {
+void RegisterExtCtrlsClasses() {
   RegisterEnum<TBevelCut>("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
 
   RegisterClass<TPanel, TWinControl>("TPanel")

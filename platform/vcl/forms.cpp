@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "vcl/detail/backend.h"
-#include "vcl/detail/controls_impl.h"
+#include "vcl/controls_impl.h"
 #include "vcl/detail/imagecodec.h"
 #include "vcl/detail/user.h"
-#include "vcl/streaming.h"
+#include "vcl/registry.h"
 
 namespace vcl {
 
@@ -433,7 +433,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // Published properties
 
-void detail::RegisterFormsClasses() {
+void RegisterFormsClasses() {
   RegisterEnum<TPosition>("TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
                                         "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
   // A form's size is its client size, set after the rest (BorderStyle changes it); a form is shown
@@ -464,6 +464,25 @@ void detail::RegisterFormsClasses() {
       .Event("OnHide", &TForm::OnHide, &TForm::SetOnHide)
       .Event("OnPaint", &TForm::OnPaint, &TForm::SetOnPaint)
       .Event("OnShow", &TForm::OnShow, &TForm::SetOnShow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modal result names for form files
+
+namespace {
+
+constexpr TNameTable<15> kModalResults{{{mrNone, "mrNone"},   {mrOk, "mrOk"},         {mrCancel, "mrCancel"},
+                                       {mrAbort, "mrAbort"}, {mrRetry, "mrRetry"},   {mrIgnore, "mrIgnore"},
+                                       {mrYes, "mrYes"},     {mrNo, "mrNo"},         {mrClose, "mrClose"},
+                                       {mrHelp, "mrHelp"},   {mrTryAgain, "mrTryAgain"}, {mrContinue, "mrContinue"},
+                                       {mrAll, "mrAll"},     {mrNoToAll, "mrNoToAll"}, {mrYesToAll, "mrYesToAll"}}};
+
+}  // namespace
+
+const TIdentMap& ModalResultIdents() {
+  static const TIdentMap map{"TModalResult", [](int64_t v, std::string& s) { return kModalResults.ToIdent(v, s); },
+                             [](std::string_view s, int64_t& v) { return kModalResults.FromIdent(s, v); }};
+  return map;
 }
 
 }  // namespace vcl

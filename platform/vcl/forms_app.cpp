@@ -5,16 +5,28 @@
 #include <cstdlib>
 #include <thread>
 
+#include "vcl/controls_impl.h"
 #include "vcl/detail/backend.h"
-#include "vcl/detail/controls_impl.h"
 #include "vcl/detail/input.h"
 #include "vcl/detail/user.h"
+#include "vcl/themes.h"
 
 namespace vcl {
 
 // Made at start-up and never destroyed, so that forms still alive at exit find them.
 TApplication* Application = new TApplication(nullptr);
 TScreen* Screen = new TScreen(nullptr);
+
+namespace {
+
+// Every control draws anew under a new style.
+void RestyleForms() {
+  for (int i = 0; i < Screen->FormCount(); ++i) Screen->Forms(i)->Perform(CM_STYLECHANGED);
+}
+
+const bool kStyleHookSet = (TStyleManager::SetStyleChangedHook(&RestyleForms), true);
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Backend in use

@@ -1,6 +1,7 @@
 // Pens, brushes and fonts: their properties, change notifications and GDI handles.
 #include "vcl/detail/raster_device.h"
 #include "vcl/graphics.h"
+#include "vcl/registry.h"
 
 namespace vcl {
 
@@ -267,6 +268,80 @@ void TFont::SetHandle(HFONT Value) {
   FHandle = Value;
   FLog = copy;
   Changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Published properties for form files
+
+void RegisterGraphicsClasses() {
+  RegisterEnum<TFontStyle>("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+  RegisterEnum<TFontPitch>("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
+  RegisterEnum<TFontQuality>("TFontQuality", {"fqDefault", "fqDraft", "fqProof", "fqNonAntialiased", "fqAntialiased",
+                                              "fqClearType", "fqClearTypeNatural"});
+  RegisterEnum<TPenStyle>("TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
+                                        "psInsideFrame", "psUserStyle", "psAlternate"});
+  RegisterEnum<TPenMode>("TPenMode", {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
+                                      "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
+                                      "pmNotMask", "pmXor", "pmNotXor"});
+  RegisterEnum<TBrushStyle>("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+                                            "bsBDiagonal", "bsCross", "bsDiagCross"});
+
+  // Size is Height seen in points: read, never written.
+  RegisterClass<TFont>("TFont")
+      .Prop("Charset", &TFont::Charset, &TFont::SetCharset, uint8_t{DEFAULT_CHARSET})
+      .Color("Color", &TFont::Color, &TFont::SetColor, clWindowText)
+      .Prop("Height", &TFont::Height, &TFont::SetHeight, -11)
+      .Prop("Name", &TFont::Name, &TFont::SetName, std::string("Tahoma"))
+      .Prop("Orientation", &TFont::Orientation, &TFont::SetOrientation, 0)
+      .Prop("Pitch", &TFont::Pitch, &TFont::SetPitch, fpDefault)
+      .Prop("Quality", &TFont::Quality, &TFont::SetQuality, fqDefault)
+      .Prop("Size", &TFont::Size, &TFont::SetSize, 8)
+      .Stored(false)
+      .Prop("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{});
+  RegisterClass<TPen>("TPen")
+      .Color("Color", &TPen::Color, &TPen::SetColor, clBlack)
+      .Prop("Mode", &TPen::Mode, &TPen::SetMode, pmCopy)
+      .Prop("Style", &TPen::Style, &TPen::SetStyle, psSolid)
+      .Prop("Width", &TPen::Width, &TPen::SetWidth, 1);
+  RegisterClass<TBrush>("TBrush")
+      .Color("Color", &TBrush::Color, &TBrush::SetColor, clWhite)
+      .Prop("Style", &TBrush::Style, &TBrush::SetStyle, bsSolid);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Form-file values of the graphics unit: colour names and bitmap bytes
+
+const TIdentMap& ColorIdents() {
+  static const TIdentMap map{
+      "TColor",
+      [](int64_t v, std::string& s) { return ColorToIdent(static_cast<TColor>(v), s); },
+      [](std::string_view s, int64_t& v) {
+        TColor c;
+        if (!IdentToColor(std::string(s), c)) return false;
+        v = c;
+        return true;
+      }};
+  return map;
+}
+
+std::vector<uint8_t> registry::GetBitmapBytes(TBitmap* Bitmap) {
+  if (Bitmap == nullptr || Bitmap->Empty()) return {};
+  TMemoryStream s;
+  Bitmap->SaveToStream(&s);
+  const auto* p = static_cast<const uint8_t*>(s.Memory());
+  return std::vector<uint8_t>(p, p + s.Size());
+}
+
+void registry::SetBitmapBytes(TBitmap* Bitmap, const std::vector<uint8_t>& Bytes) {
+  if (Bitmap == nullptr) return;
+  if (Bytes.empty()) {
+    Bitmap->Assign(nullptr);
+    return;
+  }
+  TMemoryStream s;
+  s.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+  s.SetPosition(0);
+  Bitmap->LoadFromStream(&s);
 }
 
 }  // namespace vcl

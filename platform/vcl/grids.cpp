@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <climits>
-#include "vcl/streaming.h"
+#include "vcl/registry.h"
 
 namespace vcl {
 
@@ -665,7 +665,7 @@ void GridProperties(TClassBuilder<T> b) {
 }
 }  // namespace
 
-void detail::RegisterGridsClasses() {
+void RegisterGridsClasses() {
   RegisterEnum<TGridOption>("TGridOption",
                             {"goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine", "goRangeSelect",
                              "goDrawFocusSelected", "goRowSizing", "goColSizing", "goRowMoving", "goColMoving",

@@ -7,7 +7,7 @@
 #include <cctype>
 
 #include "vcl/stdctrls.h"
-#include "vcl/streaming.h"
+#include "vcl/registry.h"
 #include "vcl/winapi.h"
 
 namespace vcl {
@@ -580,7 +580,7 @@ void TMenuWindow::CNChar(TWMKey& Message) {
 // ---------------------------------------------------------------------------------------------
 // Published properties. Menu items are written inside their menu or parent item.
 
-void detail::RegisterMenusClasses() {
+void RegisterMenusClasses() {
   RegisterEnum<TPopupAlignment>("TPopupAlignment", {"paLeft", "paRight", "paCenter"});
 
   RegisterClass<TMenuItem, TComponent>("TMenuItem")

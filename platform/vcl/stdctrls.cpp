@@ -4,7 +4,7 @@
 
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
-#include "vcl/streaming.h"
+#include "vcl/registry.h"
 
 namespace vcl {
 
@@ -349,7 +349,7 @@ TClassBuilder<T>& EditProperties(TClassBuilder<T>& b) {
 }
 }  // namespace
 
-void detail::RegisterStdCtrlsClasses() {
+void RegisterStdCtrlsClasses() {
   RegisterEnum<TAlignment>("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
   RegisterEnum<TTextLayout>("TTextLayout", {"tlTop", "tlCenter", "tlBottom"});
   RegisterEnum<TEditCharCase>("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"});

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "vcl/forms.h"
-
 namespace vcl {
 
 namespace {
@@ -211,17 +209,20 @@ TCustomStyleServices*& Active() {
   return active;
 }
 
-// Every control draws anew under the new style.
+void (*&StyleChangedHook())() {
+  static void (*hook)() = nullptr;
+  return hook;
+}
+
 void TellForms() {
-  for (int i = 0; i < Screen->FormCount(); ++i) {
-    TCustomForm* f = Screen->Forms(i);
-    f->Perform(CM_STYLECHANGED);
-  }
+  if (StyleChangedHook() != nullptr) StyleChangedHook()();
 }
 
 }  // namespace
 
 TCustomStyleServices* StyleServices() { return Active(); }
+
+void TStyleManager::SetStyleChangedHook(void (*Hook)()) { StyleChangedHook() = Hook; }
 
 std::vector<std::string> TStyleManager::StyleNames() { return {Styles(0)->Name(), Styles(1)->Name()}; }
 

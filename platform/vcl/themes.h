@@ -127,6 +127,9 @@ class TStyleManager {
   static TCustomStyleServices* ActiveStyle() { return StyleServices(); }
   static std::vector<std::string> StyleNames();
   static bool IsCustomStyleActive() { return !StyleServices()->IsSystemStyle(); }
+  // Called after the active style changed; the forms unit sets it to repaint every form, so the
+  // styles know nothing of forms. Null for none.
+  static void SetStyleChangedHook(void (*Hook)());
 };
 
 }  // namespace vcl

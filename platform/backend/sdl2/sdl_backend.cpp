@@ -15,7 +15,7 @@
 #include <unordered_map>
 
 #include "vcl/detail/backend.h"
-#include "vcl/detail/controls_impl.h"
+#include "vcl/controls_impl.h"
 #include "vcl/detail/input.h"
 #include "vcl/detail/user.h"
 #include "vcl/forms.h"

@@ -1,7 +1,7 @@
-// Device contexts and GDI objects: the object registry, context state, and every drawing call in
-// logical coordinates, built on the rasterizer's spans and the blit routines.
+// Device contexts: context state and every drawing call in logical coordinates, built on the
+// rasterizer's spans and the blit routines. The handle table is in gdi_objects.cpp.
 //
-// Sections: objects; contexts; pens, brushes and output; lines and polygons; rectangles; ellipses,
+// Sections: contexts; pens, brushes and output; lines and polygons; rectangles; ellipses,
 // arcs and rounded rectangles; fills, pixels and blits; text.
 #include "vcl/detail/raster_device.h"
 
@@ -9,9 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <unordered_map>
 
 #include "vcl/detail/blit.h"
 #include "vcl/detail/fontengine.h"
@@ -21,157 +19,11 @@
 namespace vcl::detail {
 
 // ---------------------------------------------------------------------------------------------
-// Objects
-
-namespace {
-
-struct Registry {
-  std::mutex Lock;
-  std::unordered_map<const HGDIOBJ__*, GdiKind> Live;
-  std::unordered_map<const HGDIOBJ__*, bool> Stock;
-  std::unordered_map<const DeviceContext*, bool> Contexts;
-};
-
-Registry& Objects() {
-  static Registry* r = new Registry;  // outlives every static canvas
-  return *r;
-}
-
-template <class T>
-T* Register(T* obj, GdiKind kind) {
-  Registry& r = Objects();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  r.Live[obj] = kind;
-  return obj;
-}
-
-}  // namespace
-
-LOGFONT DefaultLogFont() {
-  LOGFONT lf;
-  lf.lfHeight = -11;
-  lf.lfFaceName = "Tahoma";
-  return lf;
-}
-
-HPEN NewPen(const LOGPEN& data) {
-  auto* p = new PenObject;
-  p->Data = data;
-  return Register(p, GdiKind::Pen);
-}
-
-HBRUSH NewBrush(const LOGBRUSH& data) {
-  auto* b = new BrushObject;
-  b->Data = data;
-  return Register(b, GdiKind::Brush);
-}
-
-HFONT NewFont(const LOGFONT& data) {
-  auto* f = new FontObject;
-  f->Data = data;
-  if (f->Data.lfFaceName.size() > LF_FACESIZE - 1) f->Data.lfFaceName.resize(LF_FACESIZE - 1);
-  return Register(f, GdiKind::Font);
-}
-
-GdiKind KindOf(HGDIOBJ h) {
-  if (h == nullptr) return GdiKind::None;
-  Registry& r = Objects();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  auto it = r.Live.find(h);
-  return it == r.Live.end() ? GdiKind::None : it->second;
-}
-
-const LOGPEN* PenData(HGDIOBJ h) {
-  return KindOf(h) == GdiKind::Pen ? &static_cast<PenObject*>(static_cast<HPEN>(h))->Data : nullptr;
-}
-const LOGBRUSH* BrushData(HGDIOBJ h) {
-  return KindOf(h) == GdiKind::Brush ? &static_cast<BrushObject*>(static_cast<HBRUSH>(h))->Data : nullptr;
-}
-const LOGFONT* FontData(HGDIOBJ h) {
-  return KindOf(h) == GdiKind::Font ? &static_cast<FontObject*>(static_cast<HFONT>(h))->Data : nullptr;
-}
-
-bool FreeObject(HGDIOBJ h) {
-  GdiKind kind;
-  {
-    Registry& r = Objects();
-    std::lock_guard<std::mutex> guard(r.Lock);
-    auto it = r.Live.find(h);
-    if (it == r.Live.end()) return false;
-    if (r.Stock.count(h)) return true;
-    kind = it->second;
-    r.Live.erase(it);
-  }
-  switch (kind) {
-    case GdiKind::Pen: delete static_cast<PenObject*>(static_cast<HPEN>(h)); break;
-    case GdiKind::Brush: delete static_cast<BrushObject*>(static_cast<HBRUSH>(h)); break;
-    case GdiKind::Font: delete static_cast<FontObject*>(static_cast<HFONT>(h)); break;
-    case GdiKind::None: break;
-  }
-  return true;
-}
-
-int LiveObjectCount() {
-  Registry& r = Objects();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  return static_cast<int>(r.Live.size() - r.Stock.size());
-}
-
-}  // namespace vcl::detail
-
-namespace vcl {
-
-HGDIOBJ GetStockObject(int index) {
-  using namespace detail;
-  static HGDIOBJ stock[DEFAULT_GUI_FONT + 1] = {};
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto brush = [](UINT style, COLORREF c) { return static_cast<HGDIOBJ>(NewBrush({style, c, 0})); };
-    auto pen = [](int style, COLORREF c) { return static_cast<HGDIOBJ>(NewPen({UINT(style), {1, 0}, c})); };
-    stock[WHITE_BRUSH] = brush(BS_SOLID, 0xFFFFFF);
-    stock[LTGRAY_BRUSH] = brush(BS_SOLID, 0xC0C0C0);
-    stock[GRAY_BRUSH] = brush(BS_SOLID, 0x808080);
-    stock[DKGRAY_BRUSH] = brush(BS_SOLID, 0x404040);
-    stock[BLACK_BRUSH] = brush(BS_SOLID, 0);
-    stock[NULL_BRUSH] = brush(BS_NULL, 0);
-    stock[WHITE_PEN] = pen(PS_SOLID, 0xFFFFFF);
-    stock[BLACK_PEN] = pen(PS_SOLID, 0);
-    stock[NULL_PEN] = pen(PS_NULL, 0);
-    stock[SYSTEM_FONT] = NewFont(DefaultLogFont());
-    stock[DEFAULT_GUI_FONT] = NewFont(DefaultLogFont());
-    Registry& r = Objects();
-    std::lock_guard<std::mutex> guard(r.Lock);
-    for (HGDIOBJ h : stock)
-      if (h) r.Stock[h] = true;
-  });
-  return index >= 0 && index <= DEFAULT_GUI_FONT ? stock[index] : nullptr;
-}
-
-}  // namespace vcl
-
-namespace vcl::detail {
-
-// ---------------------------------------------------------------------------------------------
 // Contexts
 
-DeviceContext::DeviceContext(TCanvas* owner) : Owner(owner) {
-  Registry& r = Objects();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  r.Contexts[this] = true;
-}
+DeviceContext::DeviceContext(TCanvas* owner) : Owner(owner) { NoteContext(this, true); }
 
-DeviceContext::~DeviceContext() {
-  Registry& r = Objects();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  r.Contexts.erase(this);
-}
-
-bool IsLiveDc(HDC dc) {
-  if (dc == nullptr) return false;
-  Registry& r = Objects();
-  std::lock_guard<std::mutex> guard(r.Lock);
-  return r.Contexts.count(dc) != 0;
-}
+DeviceContext::~DeviceContext() { NoteContext(this, false); }
 
 void DeviceContext::Bind(const Surface& target, TPoint origin, const TRect& clip) {
   ResetState();
@@ -778,3 +630,4 @@ int DcTextOut(DeviceContext& dc, int x, int y, UINT options, const TRect* rect, 
 int DcTextWidth(DeviceContext& dc, std::string_view text) { return TextWidth(dc.CurrentFont(), text); }
 
 }  // namespace vcl::detail
+

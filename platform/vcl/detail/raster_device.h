@@ -1,4 +1,4 @@
-// Device contexts and GDI objects: the state every drawing call reads (target surface, origin, clip,
+// Device contexts: the state every drawing call reads (target surface, origin, clip,
 // selected pen, brush and font, colours and modes), and the drawing calls on it in logical
 // coordinates. The canvas and the GDI calls of winapi.h both draw through these.
 #pragma once
@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/detail/gdi_objects.h"
 #include "vcl/detail/surface.h"
 #include "vcl/winapi.h"
 
@@ -17,37 +18,6 @@ class TCanvas;
 namespace vcl::detail {
 
 class Font;
-
-// ---------------------------------------------------------------------------------------------
-// GDI objects. Every live object is registered; a handle that is not registered is refused.
-
-struct PenObject : HPEN__ {
-  LOGPEN Data;
-};
-struct BrushObject : HBRUSH__ {
-  LOGBRUSH Data;
-};
-struct FontObject : HFONT__ {
-  LOGFONT Data;
-};
-
-enum class GdiKind { None, Pen, Brush, Font };
-
-HPEN NewPen(const LOGPEN& data);
-HBRUSH NewBrush(const LOGBRUSH& data);
-HFONT NewFont(const LOGFONT& data);
-GdiKind KindOf(HGDIOBJ h);
-// The description of a live object of that kind, or null.
-const LOGPEN* PenData(HGDIOBJ h);
-const LOGBRUSH* BrushData(HGDIOBJ h);
-const LOGFONT* FontData(HGDIOBJ h);
-// Frees a live object; stock objects stay. false for anything not live.
-bool FreeObject(HGDIOBJ h);
-// The number of live objects that are not stock objects (tests watch it for leaks).
-int LiveObjectCount();
-
-// The font a context starts with, the one SYSTEM_FONT and DEFAULT_GUI_FONT stand for.
-LOGFONT DefaultLogFont();
 
 // ---------------------------------------------------------------------------------------------
 // Contexts

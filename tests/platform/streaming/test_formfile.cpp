@@ -259,7 +259,7 @@ std::string Hex(const std::vector<uint8_t>& Bytes) {
 }
 
 TEST_F(FormFileTest, ReadsEveryValueKind) {
-  std::vector<uint8_t> bmp = detail::GetBitmapBytes(SmallGlyph());
+  std::vector<uint8_t> bmp = registry::GetBitmapBytes(SmallGlyph());
   std::string half = Hex(bmp).substr(0, 20), rest = Hex(bmp).substr(20);
   TForm form(nullptr);
   ReadFormText(&form,

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "test_reportlist.h"
+#include "test_replist.h"
 #include "vcl/streaming.h"
 
 namespace {

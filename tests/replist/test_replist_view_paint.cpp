@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "test_reportlist.h"
+#include "test_replist.h"
 
 namespace {
 

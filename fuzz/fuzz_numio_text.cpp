@@ -19,7 +19,7 @@ using namespace orv;
 namespace {
 
 [[noreturn]] void Fail(const char* what, std::string_view text) {
-  std::fprintf(stderr, "fuzz_numtext: %s for \"%.*s\"\n", what, static_cast<int>(text.size()), text.data());
+  std::fprintf(stderr, "fuzz_numio_text: %s for \"%.*s\"\n", what, static_cast<int>(text.size()), text.data());
   std::abort();
 }
 

@@ -1,7 +1,7 @@
 // The text probe of the report list tests.
 #include <cstdio>
 
-#include "test_reportlist.h"
+#include "test_replist.h"
 
 namespace rltest {
 
