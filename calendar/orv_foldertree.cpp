@@ -2,6 +2,7 @@
 #include "calendar/orv_foldertree.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace orv {
 
 using namespace vcl;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,11 +26,26 @@ TObject* const kHasSubfolders = reinterpret_cast<TObject*>(intptr_t{-1});
 
 bool Hidden(const std::string& Name) { return Name.empty() || Name[0] == '.'; }
 
-// Whether a folder holds at least one folder the tree shows.
+// Characters a Windows name cannot hold besides the control characters.
+const char kNotInNames[] = "\\/:*?\"<>|";
+
+// Whether a folder holds at least one folder the tree shows: the question the listing asks of
+// every folder it lists. It stops at the first such folder and reads no times or sizes, which a
+// full FindFirst listing would for every entry; it leaves out what FindFirst leaves out (names
+// Windows cannot hold, links that dangle or lead off the drive).
 bool HasVisibleSubfolder(const std::string& Folder) {
-  TSearchRec sr;
-  for (int rc = FindFirst(Folder + "*.*", faDirectory, sr); rc == 0; rc = FindNext(sr))
-    if ((sr.Attr & faDirectory) != 0 && !Hidden(sr.Name)) return true;
+  auto host = detail::HostPath(Folder);
+  if (!host) return false;
+  std::error_code ec;
+  for (fs::directory_iterator it(*host, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().native();
+    if (Hidden(name) || name.find_first_of(kNotInNames) != std::string::npos) continue;
+    if (std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20; })) continue;
+    std::error_code dec;
+    if (!it->is_directory(dec)) continue;
+    if (it->is_symlink(dec) && !detail::InsideDrive(it->path())) continue;
+    return true;
+  }
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <typeinfo>
 
+#include "vcl/detail/surface.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 #include "vcl/streaming.h"
@@ -415,15 +416,31 @@ void TProgBar::DrawBar(TCanvas* C, int W, int H) {
       }
       return static_cast<int>(std::clamp<int64_t>(ix, 0, kLast));
     };
-    for (int64_t k = 0; k < visible; ++k) {
-      const int at = origin + step * static_cast<int>(k);
-      C->Pen()->SetColor(FBarColorArray[static_cast<size_t>(index(k))]);
-      if (horizontal) {
-        C->MoveTo(at, across0);
-        C->LineTo(at, across1);
-      } else {
-        C->MoveTo(across0, at);
-        C->LineTo(across1, at);
+    // The lines are written straight into the bitmap's rows: one colour per line across the bar.
+    const int a0 = std::max(across0, 0), a1 = std::min(across1, horizontal ? H : W);
+    const auto pixel = [&](int64_t k) {
+      return detail::RgbFromColor(ColorToRGB(FBarColorArray[static_cast<size_t>(index(k))]));
+    };
+    if (horizontal) {
+      FRow.assign(static_cast<size_t>(W), 0);
+      int lo = W, hi = -1;
+      for (int64_t k = 0; k < visible; ++k) {
+        const int x = origin + step * static_cast<int>(k);
+        if (x < 0 || x >= W) continue;
+        FRow[static_cast<size_t>(x)] = pixel(k);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+      for (int y = a0; y < a1 && lo <= hi; ++y) {
+        auto* row = static_cast<uint32_t*>(FBitmap->ScanLine(y));
+        std::copy(FRow.begin() + lo, FRow.begin() + hi + 1, row + lo);
+      }
+    } else {
+      for (int64_t k = 0; k < visible; ++k) {
+        const int y = origin + step * static_cast<int>(k);
+        if (y < 0 || y >= H || a0 >= a1) continue;
+        auto* row = static_cast<uint32_t*>(FBitmap->ScanLine(y));
+        std::fill(row + a0, row + a1, pixel(k));
       }
     }
   }

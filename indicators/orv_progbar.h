@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/orv_core.h"
 #include "vcl/controls.h"
@@ -218,6 +219,7 @@ class TProgBar : public vcl::TGraphicControl {
   bool FShowValue = true;
 
   std::unique_ptr<vcl::TBitmap> FBitmap;  // the off-screen picture, kept between paints
+  std::vector<uint32_t> FRow;             // one row of gradient pixels
 };
 
 }  // namespace orv

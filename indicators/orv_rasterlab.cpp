@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <typeinfo>
 
+#include "vcl/detail/surface.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 #include "vcl/streaming.h"
@@ -341,16 +342,28 @@ int TRasterLab::PaintChar(TCanvas* Canvas, int X, int Y, uint8_t Ch, bool FixedW
   if (X < W && X + p * (r - l + 1) > 0 && Y < H && Y + p * m.FontHeight > 0) {
     const int rows = std::min(m.FontHeight, 32);
     const int lastCol = std::min(r, 31);
+    // On the label's own bitmap the dots go straight into its rows; any other canvas draws them.
+    const bool own = Canvas == FBitmap->Canvas() && FBitmap->Width() == W && FBitmap->Height() == H;
+    const uint32_t pixel = detail::RgbFromColor(ColorToRGB(FColorDotOn));
     for (int k = 0; k < rows; ++k) {
       const uint32_t bits = m.BitData[Ch][static_cast<size_t>(k)];
       if (bits == 0) continue;
+      const int y = Y + k * p;
       for (int j = std::max(l, 0); j <= lastCol; ++j) {
         if (!(bits & (1u << j))) continue;
-        const int x = X + (j - l) * p, y = Y + k * p;
-        if (FDotSize == 1)
-          Canvas->SetPixels(x, y, FColorDotOn);
-        else
-          Canvas->FillRect(TRect(x, y, x + FDotSize, y + FDotSize));
+        const int x = X + (j - l) * p;
+        if (!own) {
+          if (FDotSize == 1)
+            Canvas->SetPixels(x, y, FColorDotOn);
+          else
+            Canvas->FillRect(TRect(x, y, x + FDotSize, y + FDotSize));
+          continue;
+        }
+        const int x0 = std::max(x, 0), x1 = std::min(x + FDotSize, W);
+        for (int yy = std::max(y, 0); yy < std::min(y + FDotSize, H) && x0 < x1; ++yy) {
+          auto* row = static_cast<uint32_t*>(FBitmap->ScanLine(yy));
+          std::fill(row + x0, row + x1, pixel);
+        }
       }
     }
   }
@@ -393,22 +406,26 @@ void TRasterLab::Paint() {
   c->Pen()->SetMode(pmCopy);
   c->Brush()->SetStyle(bsSolid);
 
-  c->Brush()->SetColor(FCharBlockMode != rdbmOff ? FColorDotOff : FColorLabBakG);
-  c->FillRect(FFrameStyle != frmNone ? TRect(1, 1, W - 1, H - 1) : TRect(0, 0, W, H));
-
   const int x0 = FXPos + FScrollPosX, y0 = FYPos + FScrollPosY;
-  if (FCharBlockMode != rdbmOff && FDotSpacing > 0) {
-    // The spacing between the dots, on the grid of the text's own dots.
+  if (FCharBlockMode == rdbmOff) {
+    c->Brush()->SetColor(FColorLabBakG);
+    c->FillRect(FFrameStyle != frmNone ? TRect(1, 1, W - 1, H - 1) : TRect(0, 0, W, H));
+  } else {
+    // The raster: unlit dots in ColorDotOff on the grid of the text's own dots, the spacing
+    // between them in ColorLabBakG. A pixel's phase within the dot pitch tells which it is; rows
+    // are written whole (the frame covers the outer ring afterwards).
     const int p = FDotSize + FDotSpacing;
     const int offX = (x0 % p + p) % p, offY = (y0 % p + p) % p;
-    c->Brush()->SetColor(FColorLabBakG);
-    for (int n = 0; n <= H / p + 1; ++n) {
-      const int y = offY + n * p - FDotSpacing;
-      c->FillRect(TRect(0, y, W, y + FDotSpacing));
-    }
-    for (int n = 0; n <= W / p + 1; ++n) {
-      const int x = offX + n * p - FDotSpacing;
-      c->FillRect(TRect(x, 0, x + FDotSpacing, H));
+    const uint32_t off = detail::RgbFromColor(ColorToRGB(FColorDotOff));
+    const uint32_t gap = detail::RgbFromColor(ColorToRGB(FColorLabBakG));
+    FRow.resize(static_cast<size_t>(W));
+    for (int x = 0; x < W; ++x) FRow[static_cast<size_t>(x)] = ((x - offX) % p + p) % p < FDotSize ? off : gap;
+    for (int y = 0; y < H; ++y) {
+      auto* row = static_cast<uint32_t*>(FBitmap->ScanLine(y));
+      if (((y - offY) % p + p) % p < FDotSize)
+        std::copy(FRow.begin(), FRow.end(), row);
+      else
+        std::fill(row, row + W, gap);
     }
   }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/orv_core.h"
 #include "vcl/controls.h"
@@ -178,6 +179,7 @@ class TRasterLab : public vcl::TGraphicControl {
 
   std::string FAnsiText = "Text";  // Text in the code page, as the font indexes it
   std::unique_ptr<vcl::TBitmap> FBitmap;  // the off-screen picture, kept between paints
+  std::vector<uint32_t> FRow;             // one row of the raster's pixels
 };
 
 }  // namespace orv

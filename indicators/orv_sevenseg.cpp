@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "vcl/detail/surface.h"
 #include "vcl/graphics.h"
 #include "vcl/streaming.h"
 #include "vcl/winapi.h"
@@ -124,8 +125,7 @@ void TSevenSeg::CreateDigit(char Ch, bool WithDot) {
 
   // Every white pixel left is background, since no segment colour is white: besides the area
   // around the shapes this reaches the hole of the degree ring, which no fill from outside could.
-  const TColor bg = ColorToRGB(FColorBakG);
-  const uint32_t bgPixel = ((bg & 0xFF) << 16) | (bg & 0xFF00) | ((bg >> 16) & 0xFF);
+  const uint32_t bgPixel = detail::RgbFromColor(ColorToRGB(FColorBakG));
   for (int y = 0; y < kGridH; ++y) {
     auto* row = static_cast<uint32_t*>(FDigImg->ScanLine(y));
     for (int x = 0; x < kGridW; ++x)

@@ -8,7 +8,7 @@ object GalleryForm: TForm
   BorderStyle = bsSingle
   Caption = 'orv gallery'
   ClientWidth = 760
-  ClientHeight = 1150
+  ClientHeight = 1708
   Position = poScreenCenter
   OnCreate = GalleryCreate
 
@@ -879,6 +879,208 @@ object GalleryForm: TForm
       Height = 16
       AutoSize = False
       Caption = 'No mark chosen'
+    end
+  end
+  // -------------------------------------------------------------------------------------------
+  // Calendar and folders: a mini calendar with its holidays marked and a combo box choosing its
+  // language; a folder tree over C:\gallery (made by the program at start) with buttons that
+  // create and remove a subfolder of the selected folder
+  object CalendarGroup: TGroupBox
+    Left = 8
+    Top = 1126
+    Width = 744
+    Height = 238
+    Caption = 'Calendar and folders'
+    object GalleryCal: TMiniCal
+      Left = 12
+      Top = 22
+      Width = 300
+      Height = 180
+      ShowHint = True
+      OnChange = CalChange
+    end
+    object CalLanguageLabel: TLabel
+      Left = 12
+      Top = 212
+      Width = 70
+      Caption = '&Language:'
+      FocusControl = CalLanguageCombo
+    end
+    object CalLanguageCombo: TComboBox
+      Left = 84
+      Top = 208
+      Width = 130
+      Style = csDropDownList
+      Items.Strings = (
+        'English'
+        'Deutsch'
+        'Fran'#231'ais'
+        'Espa'#241'ol')
+      ItemIndex = 0
+      OnChange = CalLanguageChange
+    end
+    object GalleryFolders: TFolderTree
+      Left = 332
+      Top = 22
+      Width = 270
+      Height = 206
+      OnDirChanged = FolderChanged
+    end
+    object NewFolderButton: TButton
+      Left = 614
+      Top = 22
+      Width = 118
+      Caption = '&New folder'
+      OnClick = NewFolderClick
+    end
+    object RemoveFolderButton: TButton
+      Left = 614
+      Top = 54
+      Width = 118
+      Caption = '&Remove folder'
+      OnClick = RemoveFolderClick
+    end
+  end
+  // -------------------------------------------------------------------------------------------
+  // Indicators: seven-segment displays, progress bars and dot-matrix labels (the right half is kept
+  // for the meters)
+  object IndicatorGroup: TGroupBox
+    Left = 8
+    Top = 1372
+    Width = 368
+    Height = 304
+    Caption = 'Indicators'
+    // The gallery's clock in seven segments and a counter that changes colour every ten counts
+    // (GalleryTick), progress bars in each colour mapping across and upright, the first one
+    // stepping by itself (ProgBarStep keeps it in range), and dot-matrix labels: a message
+    // scrolling in the built-in font and one in a font derived from Liberation Sans ("Arial").
+    object SegClock: TSevenSeg
+      Left = 12
+      Top = 24
+      Width = 176
+      Height = 60
+      NumDigits = 6
+      Margin = 6
+      Caption = '00:00.0'
+    end
+    object SegCounter: TSevenSeg
+      Left = 196
+      Top = 24
+      Width = 160
+      Height = 60
+      NumDigits = 5
+      Margin = 6
+      ColorText = $0000C0FF
+      ColorBackGnd = $00201810
+      FrameStyle = frmRaised
+      Caption = '0'
+    end
+    object BarCover: TProgBar
+      Left = 12
+      Top = 94
+      Width = 258
+      Height = 26
+      Value = 0
+      ShowColorGradient = True
+      ColorMapMode = cgmCover
+      AutoInc = True
+      StartInterval = 100
+      RepeatInterval = 50
+      TextPosX = 129
+      TextPosY = 13
+      OnAutoInc = ProgBarStep
+    end
+    object BarStretch: TProgBar
+      Left = 12
+      Top = 124
+      Width = 258
+      Height = 26
+      Value = 62
+      ShowColorGradient = True
+      ColorMin = clLime
+      ColorMax = clRed
+      TextPosX = 129
+      TextPosY = 13
+      TextDecPlaces = 1
+    end
+    object BarMove: TProgBar
+      Left = 12
+      Top = 154
+      Width = 258
+      Height = 26
+      Value = 45
+      ShowColorGradient = True
+      ColorMapMode = cgmMove
+      ColorMin = clNavy
+      ColorMax = clAqua
+      GridDist = 8
+      ColorGrid = clGray
+      TextVisible = False
+    end
+    object BarUpCover: TProgBar
+      Left = 278
+      Top = 94
+      Width = 24
+      Height = 86
+      Direction = growUpward
+      Value = 80
+      ShowColorGradient = True
+      ColorMapMode = cgmCover
+      TextVisible = False
+    end
+    object BarUpStretch: TProgBar
+      Left = 305
+      Top = 94
+      Width = 24
+      Height = 86
+      Direction = growUpward
+      Value = 55
+      ShowColorGradient = True
+      ColorMin = clLime
+      ColorMax = clRed
+      TextAngle = 90
+      TextPosX = 12
+      TextPosY = 43
+      ParentFont = False
+      Font.Height = -9
+    end
+    object BarUpMove: TProgBar
+      Left = 332
+      Top = 94
+      Width = 24
+      Height = 86
+      Direction = growUpward
+      Value = 30
+      ShowColorGradient = True
+      ColorMapMode = cgmMove
+      ColorMin = clNavy
+      ColorMax = clAqua
+      TextVisible = False
+    end
+    object DotMessage: TRasterLab
+      Left = 12
+      Top = 190
+      Width = 344
+      Height = 41
+      DotSize = 2
+      ScrollMode = rdsmLeft
+      ScrollInterval = 40
+      Text = 'orv indicators: seven segments, progress bars and a dot-matrix label scrolling along'
+    end
+    object DotDerived: TRasterLab
+      Left = 12
+      Top = 238
+      Width = 344
+      Height = 56
+      DotSize = 2
+      CharBlockMode = rdbmRaster
+      ColorDotOn = $0000C0FF
+      ColorDotOff = $00303030
+      Font.Name = 'Arial'
+      Font.Size = 9
+      AutoHeight = True
+      AutoCenter = True
+      Text = 'Liberation Sans'
     end
   end
 end

@@ -20,7 +20,11 @@
 #include "buttons/orv_marksel.h"
 #include "buttons/orv_onoffbut.h"
 #include "buttons/orv_repsbut.h"
+#include "calendar/orv_foldertree.h"
+#include "calendar/orv_minical.h"
 #include "numeric/orv_numlab.h"
+#include "indicators/orv_progbar.h"
+#include "indicators/orv_sevenseg.h"
 #include "replist/orv_replist_view.h"
 #include "vcl/buttons.h"
 #include "vcl/comctrls.h"
@@ -94,6 +98,7 @@ struct Gallery {
   // cells, and the tree's first level (each family's members arrive when it is first expanded).
   void Create(TObject*) {
     FillReportLists();
+    PrepareCalendarAndFolders();
     if (auto* tree = Find<TTreeView>(Form, "FamilyTree")) {
       for (const char* family : {"Numeric entry", "Report list", "Indicators", "Buttons and selectors",
                                  "Calendar and folders", "Labels and images"}) {
@@ -117,14 +122,73 @@ struct Gallery {
     }
   }
 
+  // The calendar shows today, or the next month with a holiday to mark; the folder tree works on
+  // a few folders the gallery makes under C:\gallery and starts in one of them.
+  void PrepareCalendarAndFolders() {
+    if (auto* cal = Find<orv::TMiniCal>(Form, "GalleryCal")) {
+      TDateTime day = Date();
+      for (int i = 0; i < 12 && !MonthHasHoliday(cal, day); ++i) day = IncMonth(StartOfTheMonth(day));
+      cal->SetDate(day);
+    }
+    for (const char* folder : {"C:\\gallery\\Documents\\Letters", "C:\\gallery\\Documents\\Invoices",
+                               "C:\\gallery\\Pictures\\2024", "C:\\gallery\\Pictures\\2025", "C:\\gallery\\Music"})
+      ForceDirectories(folder);
+    if (auto* tree = Find<orv::TFolderTree>(Form, "GalleryFolders")) {
+      Form->HandleNeeded();  // the tree reads the drive when its window is made
+      tree->SelectPath("C:\\gallery\\Documents");
+    }
+  }
+
+  static bool MonthHasHoliday(orv::TMiniCal* Cal, TDateTime Day) {
+    std::string caption;
+    for (int d = 1; d <= DaysInAMonth(YearOf(Day), MonthOf(Day)); ++d)
+      if (Cal->CheckHoliday(YearOf(Day), MonthOf(Day), d, caption)) return true;
+    return false;
+  }
+
+  void NewFolder(TObject* Sender) {
+    auto* tree = Find<orv::TFolderTree>(Form, "GalleryFolders");
+    if (dynamic_cast<TButton*>(Sender) == nullptr || tree == nullptr) return;
+    std::string name;
+    for (int n = 1; n < 1000 && name.empty(); ++n) {
+      const std::string candidate = "New folder " + std::to_string(n);
+      if (!DirectoryExists(tree->Directory() + candidate)) name = candidate;
+    }
+    if (!name.empty() && tree->MakeSubFolder(name))
+      Status("Created " + tree->Directory());
+    else
+      Status("No folder could be created in " + tree->Directory());
+  }
+
+  void RemoveFolder(TObject* Sender) {
+    auto* tree = Find<orv::TFolderTree>(Form, "GalleryFolders");
+    if (dynamic_cast<TButton*>(Sender) == nullptr || tree == nullptr) return;
+    const std::string folder = tree->Directory();
+    if (tree->RemoveSelectedFolder())
+      Status("Removed " + folder);
+    else
+      Status(folder + " was not removed: only an empty folder below C:\\ can go.");
+  }
+
   void Tick(TObject*) {
     const int64_t ms = Application->Now() - StartMs;
-    if (auto* clock = Find<TPanel>(Form, "ClockPanel")) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%02d:%02d.%d", static_cast<int>(ms / 60000), static_cast<int>(ms / 1000 % 60),
-                    static_cast<int>(ms / 100 % 10));
-      clock->SetCaption(text);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d.%d", static_cast<int>(ms / 60000), static_cast<int>(ms / 1000 % 60),
+                  static_cast<int>(ms / 100 % 10));
+    if (auto* clock = Find<TPanel>(Form, "ClockPanel")) clock->SetCaption(text);
+    // The indicators: the clock in seven segments, a counter of tenths that changes colour every
+    // five seconds.
+    if (auto* seg = Find<orv::TSevenSeg>(Form, "SegClock")) seg->SetCaption(text);
+    if (auto* counter = Find<orv::TSevenSeg>(Form, "SegCounter")) {
+      counter->SetCaption(std::to_string(ms / 100 % 100000));
+      counter->SetColorText(ms / 5000 % 2 == 0 ? 0x0000C0FF : 0x00FFD000);
     }
+  }
+
+  // The stepping progress bar starts again once it is full.
+  void ProgBarStep(TObject* Sender) {
+    auto* bar = dynamic_cast<orv::TProgBar*>(Sender);
+    if (bar != nullptr && bar->Value() >= bar->Max()) bar->SetValue(bar->Min());
   }
 
   void Count(TObject*) {
@@ -211,6 +275,7 @@ struct Gallery {
     TEventHandlers h;
     h.Add<TNotifyEvent, TForm>("GalleryCreate", [this](TObject* s) { Create(s); })
         .Add<TNotifyEvent, TTimer>("GalleryTick", [this](TObject* s) { Tick(s); })
+        .Add<TNotifyEvent>("ProgBarStep", [this](TObject* s) { ProgBarStep(s); })
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
         .Add<TNotifyEvent>("OkClick", [this](TObject*) { Status("OK pressed."); })
         .Add<TNotifyEvent>("CancelClick", [this](TObject*) { Status("Cancel pressed."); })
@@ -255,6 +320,21 @@ struct Gallery {
         .Add<orv::TMarkClickEvent, orv::TMarkSel>("MarkPicked", [this](TObject* s, int, int, int mark) {
           if (dynamic_cast<orv::TMarkSel*>(s) != nullptr) ShowMark(mark);
         })
+        .Add<TNotifyEvent, orv::TMiniCal>("CalChange", [this](TObject* s) {
+          if (auto* cal = dynamic_cast<orv::TMiniCal*>(s))
+            Status(FormatDateTime("dddd, d mmmm yyyy", cal->Date()) + (cal->Hint().empty() ? "" : ": " + cal->Hint()));
+        })
+        .Add<TNotifyEvent, TComboBox>("CalLanguageChange", [this](TObject* s) {
+          auto* combo = dynamic_cast<TComboBox*>(s);
+          auto* cal = Find<orv::TMiniCal>(Form, "GalleryCal");
+          if (combo != nullptr && cal != nullptr && combo->ItemIndex() >= 0)
+            cal->SetLanguage(static_cast<orv::TLanguage>(combo->ItemIndex() + 1));
+        })
+        .Add<TNotifyEvent, orv::TFolderTree>("FolderChanged", [this](TObject* s) {
+          if (auto* tree = dynamic_cast<orv::TFolderTree*>(s)) Status("Folder " + tree->Directory());
+        })
+        .Add<TNotifyEvent>("NewFolderClick", [this](TObject* s) { NewFolder(s); })
+        .Add<TNotifyEvent>("RemoveFolderClick", [this](TObject* s) { RemoveFolder(s); })
         .Add<TDrawCellEvent, TDrawGrid>("SwatchDrawCell", [this](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
           DrawSwatch(s, c, r, rect, st);
         });

@@ -182,11 +182,14 @@ TEST_F(FolderTreeTest, SelectingANodeSetsDirectoryAndRaisesEvents) {
 TEST_F(FolderTreeTest, EveryWayOutOfTheDriveIsRefused) {
   fs::create_directory_symlink(Outside, Root / "link-out");
   fs::create_directory_symlink(Root / "A", Root / "link-in");
+  fs::create_directory_symlink(Outside, Root / "b" / "out");
   MakeTree();
   ASSERT_TRUE(Tree->SelectPath("C:\\b"));
   RootNode()->Expand(false);
   EXPECT_EQ(Children(RootNode()), (std::vector<std::string>{"A", "b", "c", "link-in", "Temp"}))
       << "a link that leads off the drive is not listed";
+  EXPECT_FALSE(Find("C:\\b\\")->HasChildren()) << "nor does it count as a subfolder";
+  EXPECT_TRUE(Find("C:\\link-in\\")->HasChildren());
 
   const std::string paths[] = {
       "..",
