@@ -7,7 +7,7 @@ file(WRITE ${WORK}/wide.dfm "object F: TForm\n  ClientWidth = 100000\n  ClientHe
 file(WRITE ${WORK}/small.dfm "object F: TForm\n  ClientWidth = 40\n  ClientHeight = 20\nend\n")
 file(WRITE ${WORK}/wrong_sender.dfm "object F: TForm\n  object T: TTimer\n    OnTimer = PickerChange\n  end\nend\n")
 
-set(usage "usage: orv-gallery [FORM.dfm] [--png OUT.png] [--seconds 0..3600] [--headless]")
+set(usage "usage: orv-gallery [FORM.dfm] [--png OUT.png] [--pages DIR] [--seconds 0..3600] [--headless]")
 # name | expected exit code | text expected in the output (stderr, or stdout on success) | arguments
 set(cases
   "seconds nan|2|${usage}|${WORK}/small.dfm;--headless;--seconds;nan"

@@ -1,14 +1,40 @@
-// The gallery: every component of the library on one form, grouped by family.
+// The gallery: every component of the library on one form, one page per family.
 //
-// Each family is one group box below. A new family adds its own block (a TGroupBox with the
-// components inside, placed in the next free slot of the grid: columns at Left = 8 and Left = 384,
-// rows every 8 pixels below the one above), and its live behaviour as handlers in main.cpp, bound
-// here by name (OnTimer = GalleryTick ...).
+// FamilyPages is a TPageControl with one TTabSheet per family; the order of the sheets below is the
+// order of the tabs. The pages, their sheet names and where each sits in the file:
+//
+//   tab caption              sheet name        holds
+//   'Standard controls'      TabStandard       the platform's controls (edits, grids, buttons ...)
+//   'Numeric'                TabNumeric        TNumLab, TNumIO, TNumIO2
+//   'Report list'            TabReportList     TReportListView
+//   'Table editor'           TabTableEditor    the numeric table editor
+//   'Indicators'             TabIndicators     progress bars, seven-segment and dot-matrix
+//                                              displays, and the meters (they share the page
+//                                              unless it gets crowded; then 'Meters' / TabMeters
+//                                              follows it)
+//   'Buttons and selectors'  TabButtons        on/off and repeating buttons, colour and mark
+//                                              selectors
+//   'Calendar and folders'   TabCalendar       the month calendar, the folder tree
+//   'Labels and images'      TabLabels         rotated labels, gradient fills, thumbnails
+//
+// A family without its sheet yet adds it: a block
+//
+//     object TabIndicators: TTabSheet
+//       Caption = 'Indicators'
+//       object ...Group: TGroupBox ... end
+//     end
+//
+// inside FamilyPages, placed after the sheet of the family before it in the table above. Its
+// components sit in group boxes on a grid: columns at Left = 6 and Left = 378, each 368 wide, the
+// first row at Top = 6 and each next one 8 pixels below the one above; the page is 746 x 514. A
+// family that needs more height raises the form's ClientHeight (every page grows with it). Live
+// behaviour goes in handlers in main.cpp, bound here by name (OnTimer = GalleryTick ...).
+// orv-gallery writes one picture per page, gallery-<caption in lower case, spaces as hyphens>.png.
 object GalleryForm: TForm
   BorderStyle = bsSingle
   Caption = 'orv gallery'
   ClientWidth = 760
-  ClientHeight = 1708
+  ClientHeight = 616
   Position = poScreenCenter
   OnCreate = GalleryCreate
 
@@ -55,561 +81,7 @@ object GalleryForm: TForm
     OnTimer = GalleryTick
   end
 
-  // -------------------------------------------------------------------------------------------
-  // Standard controls: edits, a combo box, a memo and push buttons
-  object StandardGroup: TGroupBox
-    Left = 8
-    Top = 56
-    Width = 368
-    Height = 214
-    Caption = 'Standard controls'
-    object NameLabel: TLabel
-      Left = 12
-      Top = 26
-      Width = 60
-      Caption = '&Name:'
-      FocusControl = NameEdit
-    end
-    object NameEdit: TEdit
-      Left = 84
-      Top = 22
-      Width = 272
-      Text = 'Ada Lovelace'
-    end
-    object PasswordLabel: TLabel
-      Left = 12
-      Top = 54
-      Width = 60
-      Caption = '&Password:'
-      FocusControl = PasswordEdit
-    end
-    object PasswordEdit: TEdit
-      Left = 84
-      Top = 50
-      Width = 272
-      PasswordChar = #8226
-      Text = 'analytical engine'
-    end
-    object ColourLabel: TLabel
-      Left = 12
-      Top = 82
-      Width = 60
-      Caption = '&Colour:'
-      FocusControl = ColourCombo
-    end
-    object ColourCombo: TComboBox
-      Left = 84
-      Top = 78
-      Width = 130
-      Style = csDropDownList
-      Items.Strings = (
-        'Red'
-        'Green'
-        'Blue'
-        'Amber')
-      ItemIndex = 2
-    end
-    object SizeCombo: TComboBox
-      Left = 226
-      Top = 78
-      Width = 130
-      Items.Strings = (
-        'Small'
-        'Medium'
-        'Large')
-      Text = 'Medium'
-    end
-    object NotesLabel: TLabel
-      Left = 12
-      Top = 110
-      Width = 60
-      Caption = 'N&otes:'
-      FocusControl = NotesMemo
-    end
-    object NotesMemo: TMemo
-      Left = 84
-      Top = 106
-      Width = 272
-      Height = 64
-      ScrollBars = ssVertical
-      Lines.Strings = (
-        'The engine weaves algebraic patterns'
-        'just as the Jacquard loom weaves flowers'
-        'and leaves.')
-    end
-    object OkButton: TButton
-      Left = 200
-      Top = 178
-      Caption = 'OK'
-      Default = True
-      OnClick = OkClick
-    end
-    object CancelButton: TButton
-      Left = 281
-      Top = 178
-      Caption = 'Cancel'
-      Cancel = True
-      OnClick = CancelClick
-    end
-  end
-
-  // -------------------------------------------------------------------------------------------
-  // Grids: a string grid (filled by the program) and a draw grid that paints colour swatches
-  object GridGroup: TGroupBox
-    Left = 384
-    Top = 56
-    Width = 368
-    Height = 214
-    Caption = 'Grids'
-    object PlanetGrid: TStringGrid
-      Left = 12
-      Top = 22
-      Width = 344
-      Height = 118
-      ColCount = 4
-      RowCount = 9
-      DefaultColWidth = 80
-      DefaultRowHeight = 18
-      Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goRowSelect]
-      ScrollBars = ssVertical
-    end
-    object SwatchGrid: TDrawGrid
-      Left = 12
-      Top = 148
-      Width = 344
-      Height = 56
-      ColCount = 8
-      RowCount = 2
-      FixedCols = 0
-      FixedRows = 0
-      DefaultColWidth = 42
-      DefaultRowHeight = 26
-      ScrollBars = ssNone
-      Options = [goVertLine, goHorzLine]
-      OnDrawCell = SwatchDrawCell
-    end
-  end
-
-  // -------------------------------------------------------------------------------------------
-  // Buttons: speed buttons that stay down, alone and in groups, and a counting push button
-  object ButtonGroup: TGroupBox
-    Left = 8
-    Top = 278
-    Width = 368
-    Height = 146
-    Caption = 'Buttons'
-    object BoldButton: TSpeedButton
-      Left = 12
-      Top = 24
-      Width = 28
-      GroupIndex = 1
-      AllowAllUp = True
-      Down = True
-      Caption = 'B'
-      ParentFont = False
-      Font.Style = [fsBold]
-    end
-    object ItalicButton: TSpeedButton
-      Left = 40
-      Top = 24
-      Width = 28
-      GroupIndex = 2
-      AllowAllUp = True
-      Caption = 'I'
-      ParentFont = False
-      Font.Style = [fsItalic]
-    end
-    object UnderlineButton: TSpeedButton
-      Left = 68
-      Top = 24
-      Width = 28
-      GroupIndex = 3
-      AllowAllUp = True
-      Down = True
-      Caption = 'U'
-      ParentFont = False
-      Font.Style = [fsUnderline]
-    end
-    object LeftButton: TSpeedButton
-      Left = 112
-      Top = 24
-      Width = 56
-      GroupIndex = 4
-      Down = True
-      Caption = 'Left'
-    end
-    object CentreButton: TSpeedButton
-      Left = 168
-      Top = 24
-      Width = 56
-      GroupIndex = 4
-      Caption = 'Centre'
-    end
-    object RightButton: TSpeedButton
-      Left = 224
-      Top = 24
-      Width = 56
-      GroupIndex = 4
-      Caption = 'Right'
-    end
-    object FlatButton: TSpeedButton
-      Left = 296
-      Top = 24
-      Width = 60
-      Flat = True
-      Caption = 'Flat'
-    end
-    object CountButton: TButton
-      Left = 12
-      Top = 64
-      Width = 110
-      Caption = 'Click me'
-      OnClick = CountClick
-    end
-    object CountLabel: TLabel
-      Left = 134
-      Top = 69
-      Width = 220
-      Caption = 'Not clicked yet'
-    end
-    object DisabledButton: TButton
-      Left = 12
-      Top = 100
-      Width = 110
-      Caption = 'Disabled'
-      Enabled = False
-    end
-    object DisabledNote: TLabel
-      Left = 134
-      Top = 105
-      Width = 220
-      Caption = 'Disabled controls draw engraved text'
-      Enabled = False
-    end
-  end
-
-  // -------------------------------------------------------------------------------------------
-  // Panels and timers: the bevel styles, and a clock that a TTimer moves
-  object PanelGroup: TGroupBox
-    Left = 384
-    Top = 278
-    Width = 368
-    Height = 146
-    Caption = 'Panels and timers'
-    object RaisedPanel: TPanel
-      Left = 12
-      Top = 24
-      Width = 108
-      Height = 44
-      Caption = 'Raised'
-    end
-    object LoweredPanel: TPanel
-      Left = 130
-      Top = 24
-      Width = 108
-      Height = 44
-      BevelOuter = bvLowered
-      Caption = 'Lowered'
-    end
-    object FramedPanel: TPanel
-      Left = 248
-      Top = 24
-      Width = 108
-      Height = 44
-      BevelInner = bvLowered
-      BorderWidth = 2
-      Caption = 'Framed'
-    end
-    object ClockPanel: TPanel
-      Left = 12
-      Top = 80
-      Width = 344
-      Height = 54
-      BevelOuter = bvLowered
-      Color = $00202020
-      ParentFont = False
-      Font.Color = $0040E0FF
-      Font.Height = -24
-      Font.Name = 'Courier New'
-      Font.Style = [fsBold]
-      Caption = '00:00.0'
-    end
-  end
-
-  // -------------------------------------------------------------------------------------------
-  // Numeric labels: display types, frame styles, a transparent one over a coloured backdrop and a
-  // disabled one
-  object NumLabGroup: TGroupBox
-    Left = 8
-    Top = 432
-    Width = 368
-    Height = 126
-    Caption = 'Numeric labels'
-    object NumLabFixP: TNumLab
-      Left = 12
-      Top = 22
-      Width = 170
-      LeftText = 'Uin'
-      RightText = 'mV'
-      Value = 3.14159
-    end
-    object NumLabEng: TNumLab
-      Left = 186
-      Top = 22
-      Width = 170
-      LeftText = 'R'
-      RightText = 'Ohm'
-      DisplayType = dtEEng
-      FrameStyle = frmRidge
-      Value = 47000
-    end
-    object NumLabAngle: TNumLab
-      Left = 12
-      Top = 54
-      Width = 170
-      LeftText = 'Lat'
-      DisplayType = dtDegMinSec
-      FrameStyle = frmGroove
-      Precision = 1
-      Value = 48.20825
-    end
-    object NumLabHex: TNumLab
-      Left = 186
-      Top = 54
-      Width = 170
-      LeftText = 'Reg'
-      RightText = 'hex'
-      DisplayType = dtHex
-      FrameStyle = frmSingle
-      Alignment = taRightJustify
-      ColorLabBakG = clWhite
-      ColorLabText = clNavy
-      Value = 48879
-    end
-    object NumLabBackdrop: TPanel
-      Left = 12
-      Top = 86
-      Width = 170
-      Height = 30
-      BevelOuter = bvNone
-      Color = $00C0E0FF
-      Caption = ''
-      object NumLabTransparent: TNumLab
-        Left = 0
-        Top = 1
-        Width = 170
-        LeftText = 'Gain'
-        RightText = 'dB'
-        FrameStyle = frmRaised
-        Transparent = True
-        ForcePlusSign = True
-        Comma = True
-        Precision = 1
-        Value = 6.02
-      end
-    end
-    object NumLabDisabled: TNumLab
-      Left = 186
-      Top = 87
-      Width = 170
-      LeftText = 'Date'
-      LabelWidth = 90
-      DisplayType = dtDateTime
-      Enabled = False
-      Value = 45638
-    end
-  end
-
-  // -------------------------------------------------------------------------------------------
-  // Numeric edit fields: one TNumIO per input format; a refused key puts the last text back
-  object NumIOGroup: TGroupBox
-    Left = 384
-    Top = 432
-    Width = 368
-    Height = 144
-    Caption = 'Numeric edit fields (TNumIO)'
-    object NumIOExpLabel: TLabel
-      Left = 12
-      Top = 28
-      Width = 64
-      Caption = 'itExp'
-      FocusControl = NumIOExp
-    end
-    object NumIOExp: TNumIO
-      Left = 80
-      Top = 24
-      Width = 100
-      InputFormat = itExp
-      RangeLow = -1000000
-      RangeHigh = 1000000
-      Beep = True
-      Text = '1.5E3'
-    end
-    object NumIOFloatLabel: TLabel
-      Left = 12
-      Top = 56
-      Width = 64
-      Caption = 'itFloat'
-      FocusControl = NumIOFloat
-    end
-    object NumIOFloat: TNumIO
-      Left = 80
-      Top = 52
-      Width = 100
-      InputFormat = itFloat
-      RangeLow = -1000000
-      RangeHigh = 1000000
-      Beep = True
-      Text = '3.14159'
-    end
-    object NumIOFixPointLabel: TLabel
-      Left = 12
-      Top = 84
-      Width = 64
-      Caption = 'itFixPoint'
-      FocusControl = NumIOFixPoint
-    end
-    object NumIOFixPoint: TNumIO
-      Left = 80
-      Top = 80
-      Width = 100
-      InputFormat = itFixPoint
-      RangeLow = -1000000
-      RangeHigh = 1000000
-      Beep = True
-      Text = '12.50'
-    end
-    object NumIOIntLabel: TLabel
-      Left = 12
-      Top = 112
-      Width = 64
-      Caption = 'itInt'
-      FocusControl = NumIOInt
-    end
-    object NumIOInt: TNumIO
-      Left = 80
-      Top = 108
-      Width = 100
-      InputFormat = itInt
-      RangeLow = -1000000
-      RangeHigh = 1000000
-      Beep = True
-      Text = '-42'
-    end
-    object NumIOHexLabel: TLabel
-      Left = 192
-      Top = 28
-      Width = 64
-      Caption = 'itHex'
-      FocusControl = NumIOHex
-    end
-    object NumIOHex: TNumIO
-      Left = 260
-      Top = 24
-      Width = 100
-      InputFormat = itHex
-      RangeLow = -1000000
-      RangeHigh = 1000000
-      Beep = True
-      Text = 'FF'
-    end
-    object NumIOOctLabel: TLabel
-      Left = 192
-      Top = 56
-      Width = 64
-      Caption = 'itOct'
-      FocusControl = NumIOOct
-    end
-    object NumIOOct: TNumIO
-      Left = 260
-      Top = 52
-      Width = 100
-      InputFormat = itOct
-      RangeLow = -1000000
-      RangeHigh = 1000000
-      Beep = True
-      Text = '777'
-    end
-    object NumIOBinLabel: TLabel
-      Left = 192
-      Top = 84
-      Width = 64
-      Caption = 'itBin'
-      FocusControl = NumIOBin
-    end
-    object NumIOBin: TNumIO
-      Left = 260
-      Top = 80
-      Width = 100
-      InputFormat = itBin
-      RangeLow = -1000000
-      RangeHigh = 1000000
-      Beep = True
-      Text = '1011'
-    end
-    object NumIODynamicLabel: TLabel
-      Left = 192
-      Top = 112
-      Width = 64
-      Caption = 'itDynamic'
-      FocusControl = NumIODynamic
-    end
-    object NumIODynamic: TNumIO
-      Left = 260
-      Top = 108
-      Width = 100
-      InputFormat = itDynamic
-      RangeLow = -1000000
-      RangeHigh = 1000000
-      Beep = True
-      Text = '$1F'
-    end
-  end
-
-  // -------------------------------------------------------------------------------------------
-  // Common controls: a tree view with a popup menu (right click), date-time pickers and the
-  // colour dialog
-  object CommonGroup: TGroupBox
-    Left = 8
-    Top = 584
-    Width = 368
-    Height = 126
-    Caption = 'Tree, date picker, menu and colour dialog'
-    object FamilyTree: TTreeView
-      Left = 12
-      Top = 22
-      Width = 180
-      Height = 94
-      HideSelection = False
-      PopupMenu = TreeMenu
-      OnChange = TreeChange
-      OnExpanding = TreeExpanding
-    end
-    object DatePicker: TDateTimePicker
-      Left = 204
-      Top = 22
-      Width = 152
-      Format = 'ddd, d MMM yyyy'
-      DateTime = 45638
-      OnChange = PickerChange
-    end
-    object TimePicker: TDateTimePicker
-      Left = 204
-      Top = 50
-      Width = 152
-      Kind = dtkTime
-      Format = 'HH:mm:ss'
-      DateTime = 45638.5
-      OnChange = PickerChange
-    end
-    object ColourButton: TButton
-      Left = 204
-      Top = 86
-      Width = 152
-      Caption = 'C&olour...'
-      OnClick = ColourClick
-    end
-  end
+  // The tree's popup menu and the colour dialog of the standard controls' page.
   object TreeMenu: TPopupMenu
     object ExpandAllItem: TMenuItem
       Caption = '&Expand all'
@@ -639,448 +111,1018 @@ object GalleryForm: TForm
   object ColourDialog: TColorDialog
     Color = clTeal
   end
+
   // -------------------------------------------------------------------------------------------
-  // Report list: a table with check, radio and password columns, shading, a bold highlighted row,
-  // a column sorted downward with its arrow and a two-line common header (columns and cells are
-  // filled in main.cpp); and an empty list showing its two-line message
-  object ReportGroup: TGroupBox
-    Left = 384
-    Top = 584
-    Width = 368
-    Height = 290
-    Caption = 'Report list'
-    object ReportList: TReportListView
-      Left = 12
-      Top = 22
-      Width = 344
-      Height = 258
-      NrOfRows = 8
-      CommonHeader = 'Parts inventory'#10'spring stock count'
-      CommonHeaderVisible = True
-      CommonHeaderHeight = 32
-      HighLightRow = 3
-      HighLightBold = True
+  // One page per family, in this order: the first page is the one gallery.png shows.
+  object FamilyPages: TPageControl
+    Align = alClient
+    ActivePage = TabStandard
+    OnChange = PagesChange
+
+    object TabStandard: TTabSheet
+      Caption = 'Standard controls'
+      // Standard controls: edits, a combo box, a memo and push buttons
+      object StandardGroup: TGroupBox
+        Left = 6
+        Top = 6
+        Width = 368
+        Height = 214
+        Caption = 'Standard controls'
+        object NameLabel: TLabel
+          Left = 12
+          Top = 26
+          Width = 60
+          Caption = '&Name:'
+          FocusControl = NameEdit
+        end
+        object NameEdit: TEdit
+          Left = 84
+          Top = 22
+          Width = 272
+          Text = 'Ada Lovelace'
+        end
+        object PasswordLabel: TLabel
+          Left = 12
+          Top = 54
+          Width = 60
+          Caption = '&Password:'
+          FocusControl = PasswordEdit
+        end
+        object PasswordEdit: TEdit
+          Left = 84
+          Top = 50
+          Width = 272
+          PasswordChar = #8226
+          Text = 'analytical engine'
+        end
+        object ColourLabel: TLabel
+          Left = 12
+          Top = 82
+          Width = 60
+          Caption = '&Colour:'
+          FocusControl = ColourCombo
+        end
+        object ColourCombo: TComboBox
+          Left = 84
+          Top = 78
+          Width = 130
+          Style = csDropDownList
+          Items.Strings = (
+            'Red'
+            'Green'
+            'Blue'
+            'Amber')
+          ItemIndex = 2
+        end
+        object SizeCombo: TComboBox
+          Left = 226
+          Top = 78
+          Width = 130
+          Items.Strings = (
+            'Small'
+            'Medium'
+            'Large')
+          Text = 'Medium'
+        end
+        object NotesLabel: TLabel
+          Left = 12
+          Top = 110
+          Width = 60
+          Caption = 'N&otes:'
+          FocusControl = NotesMemo
+        end
+        object NotesMemo: TMemo
+          Left = 84
+          Top = 106
+          Width = 272
+          Height = 64
+          ScrollBars = ssVertical
+          Lines.Strings = (
+            'The engine weaves algebraic patterns'
+            'just as the Jacquard loom weaves flowers'
+            'and leaves.')
+        end
+        object OkButton: TButton
+          Left = 200
+          Top = 178
+          Caption = 'OK'
+          Default = True
+          OnClick = OkClick
+        end
+        object CancelButton: TButton
+          Left = 281
+          Top = 178
+          Caption = 'Cancel'
+          Cancel = True
+          OnClick = CancelClick
+        end
+      end
+      // Grids: a string grid (filled by the program) and a draw grid that paints colour swatches
+      object GridGroup: TGroupBox
+        Left = 378
+        Top = 6
+        Width = 368
+        Height = 214
+        Caption = 'Grids'
+        object PlanetGrid: TStringGrid
+          Left = 12
+          Top = 22
+          Width = 344
+          Height = 118
+          ColCount = 4
+          RowCount = 9
+          DefaultColWidth = 80
+          DefaultRowHeight = 18
+          Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goRowSelect]
+          ScrollBars = ssVertical
+        end
+        object SwatchGrid: TDrawGrid
+          Left = 12
+          Top = 148
+          Width = 344
+          Height = 56
+          ColCount = 8
+          RowCount = 2
+          FixedCols = 0
+          FixedRows = 0
+          DefaultColWidth = 42
+          DefaultRowHeight = 26
+          ScrollBars = ssNone
+          Options = [goVertLine, goHorzLine]
+          OnDrawCell = SwatchDrawCell
+        end
+      end
+      // Buttons: speed buttons that stay down, alone and in groups, and a counting push button
+      object ButtonGroup: TGroupBox
+        Left = 6
+        Top = 228
+        Width = 368
+        Height = 146
+        Caption = 'Buttons'
+        object BoldButton: TSpeedButton
+          Left = 12
+          Top = 24
+          Width = 28
+          GroupIndex = 1
+          AllowAllUp = True
+          Down = True
+          Caption = 'B'
+          ParentFont = False
+          Font.Style = [fsBold]
+        end
+        object ItalicButton: TSpeedButton
+          Left = 40
+          Top = 24
+          Width = 28
+          GroupIndex = 2
+          AllowAllUp = True
+          Caption = 'I'
+          ParentFont = False
+          Font.Style = [fsItalic]
+        end
+        object UnderlineButton: TSpeedButton
+          Left = 68
+          Top = 24
+          Width = 28
+          GroupIndex = 3
+          AllowAllUp = True
+          Down = True
+          Caption = 'U'
+          ParentFont = False
+          Font.Style = [fsUnderline]
+        end
+        object LeftButton: TSpeedButton
+          Left = 112
+          Top = 24
+          Width = 56
+          GroupIndex = 4
+          Down = True
+          Caption = 'Left'
+        end
+        object CentreButton: TSpeedButton
+          Left = 168
+          Top = 24
+          Width = 56
+          GroupIndex = 4
+          Caption = 'Centre'
+        end
+        object RightButton: TSpeedButton
+          Left = 224
+          Top = 24
+          Width = 56
+          GroupIndex = 4
+          Caption = 'Right'
+        end
+        object FlatButton: TSpeedButton
+          Left = 296
+          Top = 24
+          Width = 60
+          Flat = True
+          Caption = 'Flat'
+        end
+        object CountButton: TButton
+          Left = 12
+          Top = 64
+          Width = 110
+          Caption = 'Click me'
+          OnClick = CountClick
+        end
+        object CountLabel: TLabel
+          Left = 134
+          Top = 69
+          Width = 220
+          Caption = 'Not clicked yet'
+        end
+        object DisabledButton: TButton
+          Left = 12
+          Top = 100
+          Width = 110
+          Caption = 'Disabled'
+          Enabled = False
+        end
+        object DisabledNote: TLabel
+          Left = 134
+          Top = 105
+          Width = 220
+          Caption = 'Disabled controls draw engraved text'
+          Enabled = False
+        end
+      end
+      // Panels and timers: the bevel styles, and a clock that a TTimer moves
+      object PanelGroup: TGroupBox
+        Left = 378
+        Top = 228
+        Width = 368
+        Height = 146
+        Caption = 'Panels and timers'
+        object RaisedPanel: TPanel
+          Left = 12
+          Top = 24
+          Width = 108
+          Height = 44
+          Caption = 'Raised'
+        end
+        object LoweredPanel: TPanel
+          Left = 130
+          Top = 24
+          Width = 108
+          Height = 44
+          BevelOuter = bvLowered
+          Caption = 'Lowered'
+        end
+        object FramedPanel: TPanel
+          Left = 248
+          Top = 24
+          Width = 108
+          Height = 44
+          BevelInner = bvLowered
+          BorderWidth = 2
+          Caption = 'Framed'
+        end
+        object ClockPanel: TPanel
+          Left = 12
+          Top = 80
+          Width = 344
+          Height = 54
+          BevelOuter = bvLowered
+          Color = $00202020
+          ParentFont = False
+          Font.Color = $0040E0FF
+          Font.Height = -24
+          Font.Name = 'Courier New'
+          Font.Style = [fsBold]
+          Caption = '00:00.0'
+        end
+      end
+      // Common controls: a tree view with a popup menu (right click), date-time pickers and the
+      // colour dialog
+      object CommonGroup: TGroupBox
+        Left = 6
+        Top = 382
+        Width = 368
+        Height = 126
+        Caption = 'Tree, date picker, menu and colour dialog'
+        object FamilyTree: TTreeView
+          Left = 12
+          Top = 22
+          Width = 180
+          Height = 94
+          HideSelection = False
+          PopupMenu = TreeMenu
+          OnChange = TreeChange
+          OnExpanding = TreeExpanding
+        end
+        object DatePicker: TDateTimePicker
+          Left = 204
+          Top = 22
+          Width = 152
+          Format = 'ddd, d MMM yyyy'
+          DateTime = 45638
+          OnChange = PickerChange
+        end
+        object TimePicker: TDateTimePicker
+          Left = 204
+          Top = 50
+          Width = 152
+          Kind = dtkTime
+          Format = 'HH:mm:ss'
+          DateTime = 45638.5
+          OnChange = PickerChange
+        end
+        object ColourButton: TButton
+          Left = 204
+          Top = 86
+          Width = 152
+          Caption = 'C&olour...'
+          OnClick = ColourClick
+        end
+      end
     end
-  end
-  object EmptyReportGroup: TGroupBox
-    Left = 8
-    Top = 718
-    Width = 368
-    Height = 156
-    Caption = 'Empty report list'
-    object EmptyReportList: TReportListView
-      Left = 12
-      Top = 22
-      Width = 344
-      Height = 124
-      NrOfColumns = 3
-      NrOfRows = 0
-      ColorEmptyMsg = clGray
-      EmptyMessage = 'No events recorded|Add a row to begin the log'
+
+    object TabNumeric: TTabSheet
+      Caption = 'Numeric'
+      // Numeric labels: display types, frame styles, a transparent one over a coloured backdrop and a
+      // disabled one
+      object NumLabGroup: TGroupBox
+        Left = 6
+        Top = 6
+        Width = 368
+        Height = 126
+        Caption = 'Numeric labels'
+        object NumLabFixP: TNumLab
+          Left = 12
+          Top = 22
+          Width = 170
+          LeftText = 'Uin'
+          RightText = 'mV'
+          Value = 3.14159
+        end
+        object NumLabEng: TNumLab
+          Left = 186
+          Top = 22
+          Width = 170
+          LeftText = 'R'
+          RightText = 'Ohm'
+          DisplayType = dtEEng
+          FrameStyle = frmRidge
+          Value = 47000
+        end
+        object NumLabAngle: TNumLab
+          Left = 12
+          Top = 54
+          Width = 170
+          LeftText = 'Lat'
+          DisplayType = dtDegMinSec
+          FrameStyle = frmGroove
+          Precision = 1
+          Value = 48.20825
+        end
+        object NumLabHex: TNumLab
+          Left = 186
+          Top = 54
+          Width = 170
+          LeftText = 'Reg'
+          RightText = 'hex'
+          DisplayType = dtHex
+          FrameStyle = frmSingle
+          Alignment = taRightJustify
+          ColorLabBakG = clWhite
+          ColorLabText = clNavy
+          Value = 48879
+        end
+        object NumLabBackdrop: TPanel
+          Left = 12
+          Top = 86
+          Width = 170
+          Height = 30
+          BevelOuter = bvNone
+          Color = $00C0E0FF
+          Caption = ''
+          object NumLabTransparent: TNumLab
+            Left = 0
+            Top = 1
+            Width = 170
+            LeftText = 'Gain'
+            RightText = 'dB'
+            FrameStyle = frmRaised
+            Transparent = True
+            ForcePlusSign = True
+            Comma = True
+            Precision = 1
+            Value = 6.02
+          end
+        end
+        object NumLabDisabled: TNumLab
+          Left = 186
+          Top = 87
+          Width = 170
+          LeftText = 'Date'
+          LabelWidth = 90
+          DisplayType = dtDateTime
+          Enabled = False
+          Value = 45638
+        end
+      end
+      // Numeric edit fields: one TNumIO per input format; a refused key puts the last text back
+      object NumIOGroup: TGroupBox
+        Left = 378
+        Top = 6
+        Width = 368
+        Height = 144
+        Caption = 'Numeric edit fields (TNumIO)'
+        object NumIOExpLabel: TLabel
+          Left = 12
+          Top = 28
+          Width = 64
+          Caption = 'itExp'
+          FocusControl = NumIOExp
+        end
+        object NumIOExp: TNumIO
+          Left = 80
+          Top = 24
+          Width = 100
+          InputFormat = itExp
+          RangeLow = -1000000
+          RangeHigh = 1000000
+          Beep = True
+          Text = '1.5E3'
+        end
+        object NumIOFloatLabel: TLabel
+          Left = 12
+          Top = 56
+          Width = 64
+          Caption = 'itFloat'
+          FocusControl = NumIOFloat
+        end
+        object NumIOFloat: TNumIO
+          Left = 80
+          Top = 52
+          Width = 100
+          InputFormat = itFloat
+          RangeLow = -1000000
+          RangeHigh = 1000000
+          Beep = True
+          Text = '3.14159'
+        end
+        object NumIOFixPointLabel: TLabel
+          Left = 12
+          Top = 84
+          Width = 64
+          Caption = 'itFixPoint'
+          FocusControl = NumIOFixPoint
+        end
+        object NumIOFixPoint: TNumIO
+          Left = 80
+          Top = 80
+          Width = 100
+          InputFormat = itFixPoint
+          RangeLow = -1000000
+          RangeHigh = 1000000
+          Beep = True
+          Text = '12.50'
+        end
+        object NumIOIntLabel: TLabel
+          Left = 12
+          Top = 112
+          Width = 64
+          Caption = 'itInt'
+          FocusControl = NumIOInt
+        end
+        object NumIOInt: TNumIO
+          Left = 80
+          Top = 108
+          Width = 100
+          InputFormat = itInt
+          RangeLow = -1000000
+          RangeHigh = 1000000
+          Beep = True
+          Text = '-42'
+        end
+        object NumIOHexLabel: TLabel
+          Left = 192
+          Top = 28
+          Width = 64
+          Caption = 'itHex'
+          FocusControl = NumIOHex
+        end
+        object NumIOHex: TNumIO
+          Left = 260
+          Top = 24
+          Width = 100
+          InputFormat = itHex
+          RangeLow = -1000000
+          RangeHigh = 1000000
+          Beep = True
+          Text = 'FF'
+        end
+        object NumIOOctLabel: TLabel
+          Left = 192
+          Top = 56
+          Width = 64
+          Caption = 'itOct'
+          FocusControl = NumIOOct
+        end
+        object NumIOOct: TNumIO
+          Left = 260
+          Top = 52
+          Width = 100
+          InputFormat = itOct
+          RangeLow = -1000000
+          RangeHigh = 1000000
+          Beep = True
+          Text = '777'
+        end
+        object NumIOBinLabel: TLabel
+          Left = 192
+          Top = 84
+          Width = 64
+          Caption = 'itBin'
+          FocusControl = NumIOBin
+        end
+        object NumIOBin: TNumIO
+          Left = 260
+          Top = 80
+          Width = 100
+          InputFormat = itBin
+          RangeLow = -1000000
+          RangeHigh = 1000000
+          Beep = True
+          Text = '1011'
+        end
+        object NumIODynamicLabel: TLabel
+          Left = 192
+          Top = 112
+          Width = 64
+          Caption = 'itDynamic'
+          FocusControl = NumIODynamic
+        end
+        object NumIODynamic: TNumIO
+          Left = 260
+          Top = 108
+          Width = 100
+          InputFormat = itDynamic
+          RangeLow = -1000000
+          RangeHigh = 1000000
+          Beep = True
+          Text = '$1F'
+        end
+      end
     end
-  end
-  // -------------------------------------------------------------------------------------------
-  // Buttons and selectors: on/off buttons of several glyph sets, three acting as radio buttons, a
-  // disabled one and one that is on only while held; a repeating button counting into a numeric
-  // label; a colour selector recolouring a panel; a mark selector whose choice is drawn beside it
-  object ButtonsSelectorsGroup: TGroupBox
-    Left = 8
-    Top = 882
-    Width = 744
-    Height = 236
-    Caption = 'Buttons and selectors'
-    object OnOffCheck: TOnOffBut
-      Left = 12
-      Top = 18
-      Width = 56
-      Height = 78
-      ButtonStyle = oobsCheckbox
-      FrameStyle = frmNone
-      BottomText = 'Check'
-      OnClick = OnOffClick
+
+    object TabReportList: TTabSheet
+      Caption = 'Report list'
+      // Report list: a table with check, radio and password columns, shading, a bold highlighted row,
+      // a column sorted downward with its arrow and a two-line common header (columns and cells are
+      // filled in main.cpp); and an empty list showing its two-line message
+      object ReportGroup: TGroupBox
+        Left = 6
+        Top = 6
+        Width = 368
+        Height = 290
+        Caption = 'Report list'
+        object ReportList: TReportListView
+          Left = 12
+          Top = 22
+          Width = 344
+          Height = 258
+          NrOfRows = 8
+          CommonHeader = 'Parts inventory'#10'spring stock count'
+          CommonHeaderVisible = True
+          CommonHeaderHeight = 32
+          HighLightRow = 3
+          HighLightBold = True
+        end
+      end
+      object EmptyReportGroup: TGroupBox
+        Left = 378
+        Top = 6
+        Width = 368
+        Height = 156
+        Caption = 'Empty report list'
+        object EmptyReportList: TReportListView
+          Left = 12
+          Top = 22
+          Width = 344
+          Height = 124
+          NrOfColumns = 3
+          NrOfRows = 0
+          ColorEmptyMsg = clGray
+          EmptyMessage = 'No events recorded|Add a row to begin the log'
+        end
+      end
     end
-    object OnOffSlide: TOnOffBut
-      Left = 70
-      Top = 18
-      Width = 56
-      Height = 78
-      ButtonStyle = oobsSlideLR
-      FrameStyle = frmNone
-      BottomText = 'Slide'
-      OnClick = OnOffClick
+
+    object TabIndicators: TTabSheet
+      Caption = 'Indicators'
+      // Indicators: seven-segment displays, progress bars and dot-matrix labels (the right half is kept
+      // for the meters)
+      object IndicatorGroup: TGroupBox
+        Left = 6
+        Top = 6
+        Width = 368
+        Height = 304
+        Caption = 'Indicators'
+        // The gallery's clock in seven segments and a counter that changes colour every ten counts
+        // (GalleryTick), progress bars in each colour mapping across and upright, the first one
+        // stepping by itself (ProgBarStep keeps it in range), and dot-matrix labels: a message
+        // scrolling in the built-in font and one in a font derived from Liberation Sans ("Arial").
+        object SegClock: TSevenSeg
+          Left = 12
+          Top = 24
+          Width = 176
+          Height = 60
+          NumDigits = 6
+          Margin = 6
+          Caption = '00:00.0'
+        end
+        object SegCounter: TSevenSeg
+          Left = 196
+          Top = 24
+          Width = 160
+          Height = 60
+          NumDigits = 5
+          Margin = 6
+          ColorText = $0000C0FF
+          ColorBackGnd = $00201810
+          FrameStyle = frmRaised
+          Caption = '0'
+        end
+        object BarCover: TProgBar
+          Left = 12
+          Top = 94
+          Width = 258
+          Height = 26
+          Value = 0
+          ShowColorGradient = True
+          ColorMapMode = cgmCover
+          AutoInc = True
+          StartInterval = 100
+          RepeatInterval = 50
+          TextPosX = 129
+          TextPosY = 13
+          OnAutoInc = ProgBarStep
+        end
+        object BarStretch: TProgBar
+          Left = 12
+          Top = 124
+          Width = 258
+          Height = 26
+          Value = 62
+          ShowColorGradient = True
+          ColorMin = clLime
+          ColorMax = clRed
+          TextPosX = 129
+          TextPosY = 13
+          TextDecPlaces = 1
+        end
+        object BarMove: TProgBar
+          Left = 12
+          Top = 154
+          Width = 258
+          Height = 26
+          Value = 45
+          ShowColorGradient = True
+          ColorMapMode = cgmMove
+          ColorMin = clNavy
+          ColorMax = clAqua
+          GridDist = 8
+          ColorGrid = clGray
+          TextVisible = False
+        end
+        object BarUpCover: TProgBar
+          Left = 278
+          Top = 94
+          Width = 24
+          Height = 86
+          Direction = growUpward
+          Value = 80
+          ShowColorGradient = True
+          ColorMapMode = cgmCover
+          TextVisible = False
+        end
+        object BarUpStretch: TProgBar
+          Left = 305
+          Top = 94
+          Width = 24
+          Height = 86
+          Direction = growUpward
+          Value = 55
+          ShowColorGradient = True
+          ColorMin = clLime
+          ColorMax = clRed
+          TextAngle = 90
+          TextPosX = 12
+          TextPosY = 43
+          ParentFont = False
+          Font.Height = -9
+        end
+        object BarUpMove: TProgBar
+          Left = 332
+          Top = 94
+          Width = 24
+          Height = 86
+          Direction = growUpward
+          Value = 30
+          ShowColorGradient = True
+          ColorMapMode = cgmMove
+          ColorMin = clNavy
+          ColorMax = clAqua
+          TextVisible = False
+        end
+        object DotMessage: TRasterLab
+          Left = 12
+          Top = 190
+          Width = 344
+          Height = 41
+          DotSize = 2
+          ScrollMode = rdsmLeft
+          ScrollInterval = 40
+          Text = 'orv indicators: seven segments, progress bars and a dot-matrix label scrolling along'
+        end
+        object DotDerived: TRasterLab
+          Left = 12
+          Top = 238
+          Width = 344
+          Height = 56
+          DotSize = 2
+          CharBlockMode = rdbmRaster
+          ColorDotOn = $0000C0FF
+          ColorDotOff = $00303030
+          Font.Name = 'Arial'
+          Font.Size = 9
+          AutoHeight = True
+          AutoCenter = True
+          Text = 'Liberation Sans'
+        end
+      end
     end
-    object OnOffLed: TOnOffBut
-      Left = 128
-      Top = 18
-      Width = 56
-      Height = 78
-      ButtonStyle = oobsLedRedGreen
-      FrameStyle = frmNone
-      BottomText = 'LED'
-      OnClick = OnOffClick
+
+    object TabButtons: TTabSheet
+      Caption = 'Buttons and selectors'
+      // Buttons and selectors: on/off buttons of several glyph sets, three acting as radio buttons, a
+      // disabled one and one that is on only while held; a repeating button counting into a numeric
+      // label; a colour selector recolouring a panel; a mark selector whose choice is drawn beside it
+      object ButtonsSelectorsGroup: TGroupBox
+        Left = 6
+        Top = 6
+        Width = 744
+        Height = 236
+        Caption = 'Buttons and selectors'
+        object OnOffCheck: TOnOffBut
+          Left = 12
+          Top = 18
+          Width = 56
+          Height = 78
+          ButtonStyle = oobsCheckbox
+          FrameStyle = frmNone
+          BottomText = 'Check'
+          OnClick = OnOffClick
+        end
+        object OnOffSlide: TOnOffBut
+          Left = 70
+          Top = 18
+          Width = 56
+          Height = 78
+          ButtonStyle = oobsSlideLR
+          FrameStyle = frmNone
+          BottomText = 'Slide'
+          OnClick = OnOffClick
+        end
+        object OnOffLed: TOnOffBut
+          Left = 128
+          Top = 18
+          Width = 56
+          Height = 78
+          ButtonStyle = oobsLedRedGreen
+          FrameStyle = frmNone
+          BottomText = 'LED'
+          OnClick = OnOffClick
+        end
+        object OnOffBulb: TOnOffBut
+          Left = 186
+          Top = 18
+          Width = 56
+          Height = 78
+          ButtonStyle = oobsBulb
+          FrameStyle = frmNone
+          BottomText = 'Bulb'
+          OnClick = OnOffClick
+        end
+        object OnOffSmiley: TOnOffBut
+          Left = 244
+          Top = 18
+          Width = 56
+          Height = 78
+          ButtonStyle = oobsSmileyYellow
+          FrameStyle = frmNone
+          BottomText = 'Mood'
+          OnClick = OnOffClick
+        end
+        object OnOffWalk: TOnOffBut
+          Left = 302
+          Top = 18
+          Width = 56
+          Height = 78
+          ButtonStyle = oobsTrafficLPed
+          FrameStyle = frmNone
+          BottomText = 'Walk'
+          OnClick = OnOffClick
+        end
+        object OnOffRadioLow: TOnOffBut
+          Left = 12
+          Top = 104
+          Width = 110
+          Height = 24
+          ButtonStyle = oobsRadioBut
+          AutoCenter = False
+          LeftSpace = 2
+          TopSpace = 4
+          GroupIndex = 1
+          AllowAllOff = False
+          MouseAction = oomaPlain
+          FrameStyle = frmNone
+          RightText = 'Low'
+          OnClick = OnOffClick
+        end
+        object OnOffRadioMedium: TOnOffBut
+          Left = 12
+          Top = 128
+          Width = 110
+          Height = 24
+          OnOff = False
+          ButtonStyle = oobsRadioBut
+          AutoCenter = False
+          LeftSpace = 2
+          TopSpace = 4
+          GroupIndex = 1
+          AllowAllOff = False
+          MouseAction = oomaPlain
+          FrameStyle = frmNone
+          RightText = 'Medium'
+          OnClick = OnOffClick
+        end
+        object OnOffRadioHigh: TOnOffBut
+          Left = 12
+          Top = 152
+          Width = 110
+          Height = 24
+          OnOff = False
+          ButtonStyle = oobsRadioBut
+          AutoCenter = False
+          LeftSpace = 2
+          TopSpace = 4
+          GroupIndex = 1
+          AllowAllOff = False
+          MouseAction = oomaPlain
+          FrameStyle = frmNone
+          RightText = 'High'
+          OnClick = OnOffClick
+        end
+        object OnOffDisabled: TOnOffBut
+          Left = 130
+          Top = 104
+          Width = 110
+          Height = 32
+          AutoCenter = False
+          LeftSpace = 2
+          TopSpace = 6
+          RightText = 'Disabled'
+          Enabled = False
+        end
+        object OnOffHold: TOnOffBut
+          Left = 130
+          Top = 140
+          Width = 110
+          Height = 34
+          OnOff = False
+          ButtonStyle = oobsButLamp
+          AutoCenter = False
+          LeftSpace = 2
+          TopSpace = 4
+          Mode = oobmSpeedBut
+          FrameStyle = frmNone
+          RightText = 'Hold'
+          OnClick = OnOffClick
+        end
+        object RepeatButton: TRepSpeedButton
+          Left = 250
+          Top = 104
+          Width = 110
+          Height = 28
+          Caption = 'Hold to count'
+          OnClick = RepeatStep
+          OnRepeatClick = RepeatStep
+        end
+        object RepeatCount: TNumLab
+          Left = 250
+          Top = 140
+          Width = 110
+          Height = 28
+          LeftSpace = 0
+          LabelWidth = 54
+          DisplayType = dtInt
+          RightText = 'steps'
+        end
+        object ColourSelector: TColSel
+          Left = 384
+          Top = 20
+          Width = 170
+          SelColor = clTeal
+          OnChange = ColourChange
+        end
+        object ColourPanel: TPanel
+          Left = 562
+          Top = 20
+          Width = 170
+          Height = 23
+          BevelOuter = bvLowered
+          Caption = 'Recoloured'
+        end
+        object MarkSelector: TMarkSel
+          Left = 384
+          Top = 50
+          Selected = 26
+          OnMarkClick = MarkPicked
+        end
+        object MarkPreview: TSpeedButton
+          Left = 630
+          Top = 50
+          Width = 64
+          Height = 64
+          Flat = True
+        end
+        object MarkLabel: TLabel
+          Left = 630
+          Top = 120
+          Width = 100
+          Height = 16
+          AutoSize = False
+          Caption = 'No mark chosen'
+        end
+      end
     end
-    object OnOffBulb: TOnOffBut
-      Left = 186
-      Top = 18
-      Width = 56
-      Height = 78
-      ButtonStyle = oobsBulb
-      FrameStyle = frmNone
-      BottomText = 'Bulb'
-      OnClick = OnOffClick
-    end
-    object OnOffSmiley: TOnOffBut
-      Left = 244
-      Top = 18
-      Width = 56
-      Height = 78
-      ButtonStyle = oobsSmileyYellow
-      FrameStyle = frmNone
-      BottomText = 'Mood'
-      OnClick = OnOffClick
-    end
-    object OnOffWalk: TOnOffBut
-      Left = 302
-      Top = 18
-      Width = 56
-      Height = 78
-      ButtonStyle = oobsTrafficLPed
-      FrameStyle = frmNone
-      BottomText = 'Walk'
-      OnClick = OnOffClick
-    end
-    object OnOffRadioLow: TOnOffBut
-      Left = 12
-      Top = 104
-      Width = 110
-      Height = 24
-      ButtonStyle = oobsRadioBut
-      AutoCenter = False
-      LeftSpace = 2
-      TopSpace = 4
-      GroupIndex = 1
-      AllowAllOff = False
-      MouseAction = oomaPlain
-      FrameStyle = frmNone
-      RightText = 'Low'
-      OnClick = OnOffClick
-    end
-    object OnOffRadioMedium: TOnOffBut
-      Left = 12
-      Top = 128
-      Width = 110
-      Height = 24
-      OnOff = False
-      ButtonStyle = oobsRadioBut
-      AutoCenter = False
-      LeftSpace = 2
-      TopSpace = 4
-      GroupIndex = 1
-      AllowAllOff = False
-      MouseAction = oomaPlain
-      FrameStyle = frmNone
-      RightText = 'Medium'
-      OnClick = OnOffClick
-    end
-    object OnOffRadioHigh: TOnOffBut
-      Left = 12
-      Top = 152
-      Width = 110
-      Height = 24
-      OnOff = False
-      ButtonStyle = oobsRadioBut
-      AutoCenter = False
-      LeftSpace = 2
-      TopSpace = 4
-      GroupIndex = 1
-      AllowAllOff = False
-      MouseAction = oomaPlain
-      FrameStyle = frmNone
-      RightText = 'High'
-      OnClick = OnOffClick
-    end
-    object OnOffDisabled: TOnOffBut
-      Left = 130
-      Top = 104
-      Width = 110
-      Height = 32
-      AutoCenter = False
-      LeftSpace = 2
-      TopSpace = 6
-      RightText = 'Disabled'
-      Enabled = False
-    end
-    object OnOffHold: TOnOffBut
-      Left = 130
-      Top = 140
-      Width = 110
-      Height = 34
-      OnOff = False
-      ButtonStyle = oobsButLamp
-      AutoCenter = False
-      LeftSpace = 2
-      TopSpace = 4
-      Mode = oobmSpeedBut
-      FrameStyle = frmNone
-      RightText = 'Hold'
-      OnClick = OnOffClick
-    end
-    object RepeatButton: TRepSpeedButton
-      Left = 250
-      Top = 104
-      Width = 110
-      Height = 28
-      Caption = 'Hold to count'
-      OnClick = RepeatStep
-      OnRepeatClick = RepeatStep
-    end
-    object RepeatCount: TNumLab
-      Left = 250
-      Top = 140
-      Width = 110
-      Height = 28
-      LeftSpace = 0
-      LabelWidth = 54
-      DisplayType = dtInt
-      RightText = 'steps'
-    end
-    object ColourSelector: TColSel
-      Left = 384
-      Top = 20
-      Width = 170
-      SelColor = clTeal
-      OnChange = ColourChange
-    end
-    object ColourPanel: TPanel
-      Left = 562
-      Top = 20
-      Width = 170
-      Height = 23
-      BevelOuter = bvLowered
-      Caption = 'Recoloured'
-    end
-    object MarkSelector: TMarkSel
-      Left = 384
-      Top = 50
-      Selected = 26
-      OnMarkClick = MarkPicked
-    end
-    object MarkPreview: TSpeedButton
-      Left = 630
-      Top = 50
-      Width = 64
-      Height = 64
-      Flat = True
-    end
-    object MarkLabel: TLabel
-      Left = 630
-      Top = 120
-      Width = 100
-      Height = 16
-      AutoSize = False
-      Caption = 'No mark chosen'
-    end
-  end
-  // -------------------------------------------------------------------------------------------
-  // Calendar and folders: a mini calendar with its holidays marked and a combo box choosing its
-  // language; a folder tree over C:\gallery (made by the program at start) with buttons that
-  // create and remove a subfolder of the selected folder
-  object CalendarGroup: TGroupBox
-    Left = 8
-    Top = 1126
-    Width = 744
-    Height = 238
-    Caption = 'Calendar and folders'
-    object GalleryCal: TMiniCal
-      Left = 12
-      Top = 22
-      Width = 300
-      Height = 180
-      ShowHint = True
-      OnChange = CalChange
-    end
-    object CalLanguageLabel: TLabel
-      Left = 12
-      Top = 212
-      Width = 70
-      Caption = '&Language:'
-      FocusControl = CalLanguageCombo
-    end
-    object CalLanguageCombo: TComboBox
-      Left = 84
-      Top = 208
-      Width = 130
-      Style = csDropDownList
-      Items.Strings = (
-        'English'
-        'Deutsch'
-        'Fran'#231'ais'
-        'Espa'#241'ol')
-      ItemIndex = 0
-      OnChange = CalLanguageChange
-    end
-    object GalleryFolders: TFolderTree
-      Left = 332
-      Top = 22
-      Width = 270
-      Height = 206
-      OnDirChanged = FolderChanged
-    end
-    object NewFolderButton: TButton
-      Left = 614
-      Top = 22
-      Width = 118
-      Caption = '&New folder'
-      OnClick = NewFolderClick
-    end
-    object RemoveFolderButton: TButton
-      Left = 614
-      Top = 54
-      Width = 118
-      Caption = '&Remove folder'
-      OnClick = RemoveFolderClick
-    end
-  end
-  // -------------------------------------------------------------------------------------------
-  // Indicators: seven-segment displays, progress bars and dot-matrix labels (the right half is kept
-  // for the meters)
-  object IndicatorGroup: TGroupBox
-    Left = 8
-    Top = 1372
-    Width = 368
-    Height = 304
-    Caption = 'Indicators'
-    // The gallery's clock in seven segments and a counter that changes colour every ten counts
-    // (GalleryTick), progress bars in each colour mapping across and upright, the first one
-    // stepping by itself (ProgBarStep keeps it in range), and dot-matrix labels: a message
-    // scrolling in the built-in font and one in a font derived from Liberation Sans ("Arial").
-    object SegClock: TSevenSeg
-      Left = 12
-      Top = 24
-      Width = 176
-      Height = 60
-      NumDigits = 6
-      Margin = 6
-      Caption = '00:00.0'
-    end
-    object SegCounter: TSevenSeg
-      Left = 196
-      Top = 24
-      Width = 160
-      Height = 60
-      NumDigits = 5
-      Margin = 6
-      ColorText = $0000C0FF
-      ColorBackGnd = $00201810
-      FrameStyle = frmRaised
-      Caption = '0'
-    end
-    object BarCover: TProgBar
-      Left = 12
-      Top = 94
-      Width = 258
-      Height = 26
-      Value = 0
-      ShowColorGradient = True
-      ColorMapMode = cgmCover
-      AutoInc = True
-      StartInterval = 100
-      RepeatInterval = 50
-      TextPosX = 129
-      TextPosY = 13
-      OnAutoInc = ProgBarStep
-    end
-    object BarStretch: TProgBar
-      Left = 12
-      Top = 124
-      Width = 258
-      Height = 26
-      Value = 62
-      ShowColorGradient = True
-      ColorMin = clLime
-      ColorMax = clRed
-      TextPosX = 129
-      TextPosY = 13
-      TextDecPlaces = 1
-    end
-    object BarMove: TProgBar
-      Left = 12
-      Top = 154
-      Width = 258
-      Height = 26
-      Value = 45
-      ShowColorGradient = True
-      ColorMapMode = cgmMove
-      ColorMin = clNavy
-      ColorMax = clAqua
-      GridDist = 8
-      ColorGrid = clGray
-      TextVisible = False
-    end
-    object BarUpCover: TProgBar
-      Left = 278
-      Top = 94
-      Width = 24
-      Height = 86
-      Direction = growUpward
-      Value = 80
-      ShowColorGradient = True
-      ColorMapMode = cgmCover
-      TextVisible = False
-    end
-    object BarUpStretch: TProgBar
-      Left = 305
-      Top = 94
-      Width = 24
-      Height = 86
-      Direction = growUpward
-      Value = 55
-      ShowColorGradient = True
-      ColorMin = clLime
-      ColorMax = clRed
-      TextAngle = 90
-      TextPosX = 12
-      TextPosY = 43
-      ParentFont = False
-      Font.Height = -9
-    end
-    object BarUpMove: TProgBar
-      Left = 332
-      Top = 94
-      Width = 24
-      Height = 86
-      Direction = growUpward
-      Value = 30
-      ShowColorGradient = True
-      ColorMapMode = cgmMove
-      ColorMin = clNavy
-      ColorMax = clAqua
-      TextVisible = False
-    end
-    object DotMessage: TRasterLab
-      Left = 12
-      Top = 190
-      Width = 344
-      Height = 41
-      DotSize = 2
-      ScrollMode = rdsmLeft
-      ScrollInterval = 40
-      Text = 'orv indicators: seven segments, progress bars and a dot-matrix label scrolling along'
-    end
-    object DotDerived: TRasterLab
-      Left = 12
-      Top = 238
-      Width = 344
-      Height = 56
-      DotSize = 2
-      CharBlockMode = rdbmRaster
-      ColorDotOn = $0000C0FF
-      ColorDotOff = $00303030
-      Font.Name = 'Arial'
-      Font.Size = 9
-      AutoHeight = True
-      AutoCenter = True
-      Text = 'Liberation Sans'
+
+    object TabCalendar: TTabSheet
+      Caption = 'Calendar and folders'
+      // Calendar and folders: a mini calendar with its holidays marked and a combo box choosing its
+      // language; a folder tree over C:\gallery (made by the program at start) with buttons that
+      // create and remove a subfolder of the selected folder
+      object CalendarGroup: TGroupBox
+        Left = 6
+        Top = 6
+        Width = 744
+        Height = 238
+        Caption = 'Calendar and folders'
+        object GalleryCal: TMiniCal
+          Left = 12
+          Top = 22
+          Width = 300
+          Height = 180
+          ShowHint = True
+          OnChange = CalChange
+        end
+        object CalLanguageLabel: TLabel
+          Left = 12
+          Top = 212
+          Width = 70
+          Caption = '&Language:'
+          FocusControl = CalLanguageCombo
+        end
+        object CalLanguageCombo: TComboBox
+          Left = 84
+          Top = 208
+          Width = 130
+          Style = csDropDownList
+          Items.Strings = (
+            'English'
+            'Deutsch'
+            'Fran'#231'ais'
+            'Espa'#241'ol')
+          ItemIndex = 0
+          OnChange = CalLanguageChange
+        end
+        object GalleryFolders: TFolderTree
+          Left = 332
+          Top = 22
+          Width = 270
+          Height = 206
+          OnDirChanged = FolderChanged
+        end
+        object NewFolderButton: TButton
+          Left = 614
+          Top = 22
+          Width = 118
+          Caption = '&New folder'
+          OnClick = NewFolderClick
+        end
+        object RemoveFolderButton: TButton
+          Left = 614
+          Top = 54
+          Width = 118
+          Caption = '&Remove folder'
+          OnClick = RemoveFolderClick
+        end
+      end
     end
   end
 end

@@ -1,13 +1,16 @@
 // orv-gallery: shows a form file, by default the gallery of every component (gallery.dfm, built
 // into the program), with its live behaviour wired here through handlers bound by name.
 //
-//   orv-gallery [FORM.dfm] [--png OUT.png] [--seconds N] [--headless]
+//   orv-gallery [FORM.dfm] [--png OUT.png] [--pages DIR] [--seconds N] [--headless]
 //
 // With a display the form opens in a window (SDL) until it is closed, or for N seconds when given.
 // Without one, or with --headless, it runs N seconds (default 1) of virtual time and writes OUT.png
-// (default gallery.png). In a window, --png writes what the window shows when the time is up.
+// (default gallery.png), then one picture of each page of the form's page control, OUT-<page>.png
+// (gallery-numeric.png ...), beside OUT.png or in DIR. In a window, --png writes what the window
+// shows when the time is up, and --pages the pictures of the pages as well.
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -286,6 +289,12 @@ struct Gallery {
                            [this](TObject* s) {
                              if (auto* picker = dynamic_cast<TDateTimePicker*>(s)) Status("Picked " + picker->DisplayText());
                            })
+        .Add<TNotifyEvent, TPageControl>("PagesChange",
+                           [this](TObject* s) {
+                             auto* pages = dynamic_cast<TPageControl*>(s);
+                             if (pages != nullptr && pages->ActivePage() != nullptr)
+                               Status("Page: " + pages->ActivePage()->Caption());
+                           })
         .Add<TNotifyEvent>("ExpandAllClick", [this](TObject*) {
           if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->FullExpand();
         })
@@ -341,6 +350,43 @@ struct Gallery {
     return h;
   }
 };
+
+// A page's caption as a file name part: "Report list" becomes "report-list".
+std::string Slug(const std::string& Caption) {
+  std::string s;
+  for (char ch : Caption) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) {
+      s += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    } else if (ch != '&' && !s.empty() && s.back() != '-') {
+      s += '-';
+    }
+  }
+  while (!s.empty() && s.back() == '-') s.pop_back();
+  return s.empty() ? "page" : s;
+}
+
+// Writes Dir/Stem-<page>.png for each page with a tab of the form's first page control, then puts
+// the page that was active back.
+void WritePages(TForm* Form, const std::string& Dir, const std::string& Stem) {
+  TPageControl* pages = nullptr;
+  for (int i = 0; i < Form->ComponentCount() && pages == nullptr; ++i)
+    pages = dynamic_cast<TPageControl*>(Form->Components(i));
+  if (pages == nullptr) return;
+  std::error_code error;
+  if (!Dir.empty()) std::filesystem::create_directories(Dir, error);
+  TTabSheet* was = pages->ActivePage();
+  for (int i = 0; i < pages->PageCount(); ++i) {
+    TTabSheet* page = pages->Pages(i);
+    if (!page->TabVisible()) continue;
+    pages->SetActivePage(page);
+    Application->ProcessMessages();
+    const std::string path = (Dir.empty() ? "" : Dir + "/") + Stem + "-" + Slug(page->Caption()) + ".png";
+    Form->SaveToPNGFile(path);
+    std::printf("wrote %s\n", path.c_str());
+  }
+  pages->SetActivePage(was);
+  Application->ProcessMessages();
+}
 
 bool WritePng(const std::string& Path, const std::vector<uint32_t>& Pixels, int Width, int Height) {
   try {
@@ -435,14 +481,18 @@ namespace {
 
 int Run(int argc, char** argv) {
   static const char* const kUsage =
-      "usage: orv-gallery [FORM.dfm] [--png OUT.png] [--seconds 0..3600] [--headless]";
-  std::string file, png;
+      "usage: orv-gallery [FORM.dfm] [--png OUT.png] [--pages DIR] [--seconds 0..3600] [--headless]";
+  std::string file, png, pagesDir;
+  bool pagesGiven = false;
   double seconds = -1;
   bool headless = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--png" && i + 1 < argc) {
       png = argv[++i];
+    } else if (a == "--pages" && i + 1 < argc) {
+      pagesDir = argv[++i];
+      pagesGiven = true;
     } else if (a == "--seconds" && i + 1 < argc && ParseSeconds(argv[i + 1], seconds)) {
       ++i;
     } else if (a == "--headless") {
@@ -488,6 +538,8 @@ int Run(int argc, char** argv) {
                          std::to_string(form->ClientHeight()) + "): no picture to write"};
     form->SaveToPNGFile(png);
     std::printf("wrote %s (%dx%d, headless)\n", png.c_str(), surface.Width, surface.Height);
+    const std::filesystem::path out(png);
+    WritePages(form, pagesGiven ? pagesDir : out.parent_path().string(), out.stem().string());
     return 0;
   }
 
@@ -506,6 +558,8 @@ int Run(int argc, char** argv) {
           std::printf("wrote %s (the form's surface)\n", png.c_str());
         }
       }
+      if (pagesGiven)
+        WritePages(form, pagesDir, png.empty() ? "gallery" : std::filesystem::path(png).stem().string());
       Application->Terminate();
     });
     SetTimer(stopper, 1, static_cast<UINT>(std::lround(seconds * 1000)), nullptr);

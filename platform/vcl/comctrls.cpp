@@ -868,6 +868,8 @@ void RegisterComCtrlsClasses() {
       .Stored([](TDateTimePicker*) { return true; })
       .TypeName("TDateTime")
       .Event("OnChange", &TDateTimePicker::OnChange, &TDateTimePicker::SetOnChange);
+
+  detail::RegisterPageControlClasses();
 }
 
 }  // namespace vcl

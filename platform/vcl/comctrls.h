@@ -1,9 +1,10 @@
-// Common controls: the tree view (TCustomTreeView / TTreeView with TTreeNodes and TTreeNode) and the
-// date-time picker (TDateTimePicker).
+// Common controls: the tree view (TCustomTreeView / TTreeView with TTreeNodes and TTreeNode), the
+// date-time picker (TDateTimePicker) and the page control (TPageControl with TTabSheet).
 //
-// Sections: tree nodes; the node collection; the tree view; the date-time picker.
+// Sections: tree nodes; the node collection; the tree view; the date-time picker; the page control.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -507,5 +508,196 @@ class TDateTimePicker : public TCustomControl {
   std::string FTyped;  // digits typed into the current field, not yet taken
   TNotifyEvent FOnChange;
 };
+
+// ---------------------------------------------------------------------------------------------
+// The page control: a row of tabs across the top and, below them, the pages (TTabSheet), of which
+// the active one shows. A page is a container: its controls show only while it is active.
+//
+// Geometry (client coordinates; H is the tab height, the font's text height + 6 unless TabHeight):
+//
+//     y = 0  ┌─────────┐                 the active tab stands 2 pixels higher and 2 wider on each
+//     y = 2  │ active  │┌───────┐┌──────  side than the others, and opens into the pane below it
+//            │         ││ other ││ ...
+//   FrameTop ┘         └┴───────┴┴──────┐ FrameTop = 2 + Rows * H; the pane is a raised 2-pixel
+//            │  ┌────────────────────┐  │ button frame filled with clBtnFace
+//            │  │ Display: the pages │  │ Display = the pane inset by 4 pixels; each page fills it
+//            │  └────────────────────┘  │
+//            └──────────────────────────┘
+//
+// Tabs are TabWidth wide, or the caption's width + 12; the first starts at x = 2. A page whose
+// TabVisible is off has no tab. When the tabs do not fit in one row:
+//   MultiLine off   the row scrolls: two arrow buttons (H - 2 pixels square) sit at the right end of
+//                   the row, and only the tabs that fit whole between x = 2 and them show, from the
+//                   first one scrolled to. Whatever makes a page active scrolls its tab into view.
+//   MultiLine on    the tabs wrap into rows, and the row holding the active tab is the one next to
+//                   the pane (rows keep their order otherwise, as on Windows).
+//
+// A tab (detail::DrawTab): clBtnHighlight along its left edge, top edge and the corner pixel
+// between them; cl3DDkShadow along its right edge and corner, clBtnShadow one pixel inside that;
+// clBtnFace within; the caption centred (engraved when the control is disabled), with a focus
+// rectangle around it on the active tab while the control has the focus.
+//
+// Changing pages:
+//   click on a tab             the page control takes the focus and, unless OnChanging refuses,
+//                              its page becomes active and OnChange follows
+//   Ctrl+Tab, Ctrl+Shift+Tab   the next / previous page with a visible tab, wrapping round, while
+//                              the focus is on the page control or on a control inside it; same
+//                              events (a page control inside a page handles it first)
+//   Left, Right                with the focus on the page control: the neighbouring tab, no wrap
+//   ActivePage, ActivePageIndex, TabIndex, SelectNextPage from the program: no OnChanging or
+//                              OnChange, except SelectNextPage, which acts as the keys do
+// When the page that held the focus hides, the page control takes the focus. The first page with a
+// visible tab that joins a page control without an active page becomes active; when the active page
+// leaves or hides its tab, the next page with a visible tab does.
+class TPageControl;
+
+class TTabSheet : public TWinControl {
+ public:
+  explicit TTabSheet(TComponent* AOwner);
+  ~TTabSheet() override;
+
+  // The page control this page belongs to (its parent); setting it moves the page to the end of
+  // that control's pages.
+  TPageControl* PageControl() const { return FPageControl; }
+  void SetPageControl(TPageControl* Value);
+  // The position among the pages; values outside the range are clamped. -1 without a page control.
+  int PageIndex() const;
+  void SetPageIndex(int Value);
+  // Whether the page has a tab.
+  bool TabVisible() const { return FTabVisible; }
+  void SetTabVisible(bool Value);
+  // The position among the visible tabs, -1 when the tab is not visible.
+  int TabIndex() const;
+
+  void SetParent(TWinControl* AParent) override;
+
+ protected:
+  void CMTextChanged(TMessage& Message) override;
+
+ private:
+  friend class TPageControl;
+  TPageControl* FPageControl = nullptr;
+  bool FTabVisible = true;
+};
+
+using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;
+
+class TPageControl : public TCustomControl {
+ public:
+  // Where tabs and pane lie (see the diagram above); Tabs has one entry per page, empty for a page
+  // whose tab does not show.
+  struct TTabLayout {
+    std::vector<TRect> Tabs;
+    TRect Frame;
+    TRect Display;
+    TRect ScrollBack, ScrollForward;  // empty unless the single row scrolls
+    int Rows = 1;
+    int TabHeight = 0;
+  };
+
+  explicit TPageControl(TComponent* AOwner);
+  ~TPageControl() override;
+
+  int PageCount() const { return static_cast<int>(FPages.size()); }
+  // EListError "List index out of bounds (n)" outside 0..PageCount-1.
+  TTabSheet* Pages(int Index) const;
+  TTabSheet* ActivePage() const { return FActivePage; }
+  // A page of another control is ignored; null hides every page.
+  void SetActivePage(TTabSheet* Value);
+  int ActivePageIndex() const;
+  void SetActivePageIndex(int Value);
+  // The active page's position among the visible tabs (-1 when none); setting it activates the
+  // page of that tab, and a value out of range is ignored.
+  int TabIndex() const;
+  void SetTabIndex(int Value);
+  // The number of visible tabs.
+  int TabCount() const;
+
+  // The page after (GoForward) or before CurPage, wrapping round; with CheckTabVisible only pages
+  // with a visible tab count. Null when there is none.
+  TTabSheet* FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const;
+  // Activates the next or previous page as Ctrl+Tab does, through OnChanging and OnChange.
+  void SelectNextPage(bool GoForward, bool CheckTabVisible = true);
+
+  bool MultiLine() const { return FSettings.MultiLine; }
+  void SetMultiLine(bool Value) { Set(FSettings.MultiLine, Value); }
+  // 0 sizes tabs by their caption and font; negative values count as 0.
+  int TabHeight() const { return FSettings.TabHeight; }
+  void SetTabHeight(int Value) { Set(FSettings.TabHeight, std::max(Value, 0)); }
+  int TabWidth() const { return FSettings.TabWidth; }
+  void SetTabWidth(int Value) { Set(FSettings.TabWidth, std::max(Value, 0)); }
+
+  TTabLayout Layout() const;
+  // The page whose tab is at (X, Y) in client coordinates, or -1.
+  int IndexOfTabAt(int X, int Y) const;
+  // The first tab the single scrolling row shows (an index among the visible tabs).
+  int FirstTab() const { return FFirstTab; }
+
+  const TTabChangingEvent& OnChanging() const { return FOnChanging; }
+  void SetOnChanging(TTabChangingEvent Value) { FOnChanging = std::move(Value); }
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+
+ protected:
+  // The virtuals behind the events: each raises its event.
+  virtual bool CanChange();
+  virtual void Change();
+
+  void Paint() override;
+  TRect GetClientAlignRect() const override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void WMGetDlgCode(TWMGetDlgCode& Message) override;
+  void WMSetFocus(TWMSetFocus& Message) override;
+  void WMKillFocus(TWMKillFocus& Message) override;
+  void CMDialogKey(TWMKey& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  void Resize() override;
+
+ private:
+  friend class TTabSheet;
+  struct TSettings {
+    bool MultiLine = false;
+    int TabHeight = 0;
+    int TabWidth = 0;
+  };
+  template <class V>
+  void Set(V& Field, V Value) {
+    if (Field == Value) return;
+    Field = Value;
+    TabsChanged();
+  }
+
+  void InsertPage(TTabSheet* Page);
+  void RemovePage(TTabSheet* Page);
+  void PageTabChanged(TTabSheet* Page);
+  // Shows Page and hides the one before, moving the focus out of a page that hides.
+  void ChangeActivePage(TTabSheet* Page);
+  // Activates Page as a user's choice would: OnChanging may refuse; OnChange follows.
+  bool UserSelect(TTabSheet* Page);
+  void TabsChanged();
+  void ScrollIntoView();
+  // The visible pages in order.
+  std::vector<TTabSheet*> VisibleTabs() const;
+
+  std::vector<TTabSheet*> FPages;
+  TTabSheet* FActivePage = nullptr;
+  TSettings FSettings;
+  int FFirstTab = 0;
+  TTabChangingEvent FOnChanging;
+  TNotifyEvent FOnChange;
+};
+
+namespace detail {
+// Draws one tab of a tab row into Rect (see the page control's comment): Rect is the tab's whole
+// area, the active tab's already enlarged. Enabled off engraves the caption; Focused draws the
+// focus rectangle around it.
+void DrawTab(TCanvas* Canvas, const TRect& Rect, const std::string& Caption, bool Enabled, bool Focused);
+// The page control's published properties; the common controls register them.
+void RegisterPageControlClasses();
+}  // namespace detail
 
 }  // namespace vcl
