@@ -865,7 +865,7 @@ object GalleryForm: TForm
       object ButtonsSelectorsGroup: TGroupBox
         Left = 6
         Top = 6
-        Width = 744
+        Width = 734
         Height = 236
         Caption = 'Buttons and selectors'
         object OnOffCheck: TOnOffBut
@@ -874,6 +874,9 @@ object GalleryForm: TForm
           Width = 56
           Height = 78
           ButtonStyle = oobsCheckbox
+          AutoCenter = False
+          LeftSpace = 20
+          TopSpace = 36
           FrameStyle = frmNone
           BottomText = 'Check'
           OnClick = OnOffClick
@@ -884,6 +887,9 @@ object GalleryForm: TForm
           Width = 56
           Height = 78
           ButtonStyle = oobsSlideLR
+          AutoCenter = False
+          LeftSpace = 13
+          TopSpace = 34
           FrameStyle = frmNone
           BottomText = 'Slide'
           OnClick = OnOffClick
@@ -894,6 +900,9 @@ object GalleryForm: TForm
           Width = 56
           Height = 78
           ButtonStyle = oobsLedRedGreen
+          AutoCenter = False
+          LeftSpace = 21
+          TopSpace = 38
           FrameStyle = frmNone
           BottomText = 'LED'
           OnClick = OnOffClick
@@ -904,6 +913,9 @@ object GalleryForm: TForm
           Width = 56
           Height = 78
           ButtonStyle = oobsBulb
+          AutoCenter = False
+          LeftSpace = 8
+          TopSpace = 3
           FrameStyle = frmNone
           BottomText = 'Bulb'
           OnClick = OnOffClick
@@ -914,6 +926,9 @@ object GalleryForm: TForm
           Width = 56
           Height = 78
           ButtonStyle = oobsSmileyYellow
+          AutoCenter = False
+          LeftSpace = 19
+          TopSpace = 34
           FrameStyle = frmNone
           BottomText = 'Mood'
           OnClick = OnOffClick
@@ -924,6 +939,9 @@ object GalleryForm: TForm
           Width = 56
           Height = 78
           ButtonStyle = oobsTrafficLPed
+          AutoCenter = False
+          LeftSpace = 12
+          TopSpace = 21
           FrameStyle = frmNone
           BottomText = 'Walk'
           OnClick = OnOffClick
@@ -1033,7 +1051,7 @@ object GalleryForm: TForm
         object ColourPanel: TPanel
           Left = 562
           Top = 20
-          Width = 170
+          Width = 164
           Height = 23
           BevelOuter = bvLowered
           Caption = 'Recoloured'

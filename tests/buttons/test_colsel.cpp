@@ -73,13 +73,13 @@ TEST_F(ColSelTest, ANewSelectorListsTheFirstTwentyColours) {
 
 TEST_F(ColSelTest, PaletteLoadersNameEveryEntryThroughTheEvent) {
   struct Case {
-    void (TColSel::*Load)();
+    void (*Load)(TColSel*);
     int Count, First;
   };
-  const Case cases[] = {{&TColSel::LoadBasicVGAPalette, 16, 1},
-                        {&TColSel::LoadExtendedPalette, 20, 1},
-                        {&TColSel::LoadStandardPalette, 47, 1},
-                        {&TColSel::LoadWindowsSystemPalette, 27, 21}};
+  const std::vector<Case> cases = {{[](TColSel* s) { s->LoadBasicVGAPalette(); }, 16, 1},
+                                   {[](TColSel* s) { s->LoadExtendedPalette(); }, 20, 1},
+                                   {[](TColSel* s) { s->LoadStandardPalette(); }, 47, 1},
+                                   {[](TColSel* s) { s->LoadWindowsSystemPalette(); }, 27, 21}};
   int renamed = 0;
   Sel->SetOnColorNameChange([&](TObject*, std::string& Name) {
     ++renamed;
@@ -88,7 +88,7 @@ TEST_F(ColSelTest, PaletteLoadersNameEveryEntryThroughTheEvent) {
   for (const Case& c : cases) {
     Sel->SetSelColor(clBlue);
     renamed = 0;
-    (Sel->*c.Load)();
+    c.Load(Sel);
     EXPECT_EQ(renamed, c.Count);
     EXPECT_EQ(Sel->NumColors(), c.Count);
     EXPECT_EQ(Sel->Items()->Count(), c.Count);
