@@ -840,7 +840,7 @@ void RegisterControlsClasses() {
       .Prop("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
       .Prop("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false)
       .Stored([](TControl* c) { return !c->ParentShowHint(); })
-      .Component("PopupMenu", [](TControl* c) { return c->PopupMenu<TComponent>(); }, &TControl::SetPopupMenu)
+      .Component<IPopupMenu>("PopupMenu", [](TControl* c) { return c->PopupMenu<TComponent>(); }, &TControl::SetPopupMenu)
       .Prop("StyleElements", &TControl::StyleElements, &TControl::SetStyleElements,
             TStyleElements{seFont, seClient, seBorder})
       .Prop("Visible", &TControl::Visible, &TControl::SetVisible, true)

@@ -76,7 +76,7 @@ bool ControlAccess::FormRect(const TControl* Control, TRect& R) {
     if (p->FParent == nullptr) break;
     if (!p->FVisible) return false;
     TRect b = p->BorderInsets();
-    r.Offset(p->FLeft + b.Left, p->FTop + b.Top);
+    r.Offset(SatAdd(p->FLeft, b.Left), SatAdd(p->FTop, b.Top));
   }
   R = r;
   return true;
@@ -86,8 +86,8 @@ TPoint ControlAccess::FormClientOrigin(const TControl* Control) {
   TPoint p{0, 0};
   for (const TControl* c = Control; c->FParent != nullptr; c = c->FParent) {
     TRect b = c->BorderInsets();
-    p.X += c->FLeft + b.Left;
-    p.Y += c->FTop + b.Top;
+    p.X = SatAdd(p.X, SatAdd(c->FLeft, b.Left));
+    p.Y = SatAdd(p.Y, SatAdd(c->FTop, b.Top));
   }
   return p;
 }

@@ -69,8 +69,8 @@ void TPanel::SetBorderWidth(int Value) {
 
 int TPanel::FrameWidth() const {
   int w = FBorderWidth;
-  if (FBevelOuter != bvNone) w += FBevelWidth;
-  if (FBevelInner != bvNone) w += FBevelWidth;
+  if (FBevelOuter != bvNone) w = SatAdd(w, FBevelWidth);
+  if (FBevelInner != bvNone) w = SatAdd(w, FBevelWidth);
   return w;
 }
 

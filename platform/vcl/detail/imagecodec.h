@@ -18,10 +18,13 @@ struct ImageData {
   std::vector<uint8_t> Bits;      // Height rows of Stride bytes
 };
 
+// The most pixels any decoder here produces for one image (2^28: 1 GiB at 32 bits per pixel), so a
+// small file that claims a huge picture costs an error, not the machine's memory.
+constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
+
 // Limits of what DecodeBmp accepts: each side at most kMaxBmpSide pixels and the whole image at most
-// kMaxBmpPixels. Within them a file must also carry enough data for its size (see DecodeBmp).
+// kMaxImagePixels. Within them a file must also carry enough data for its size (see DecodeBmp).
 constexpr int kMaxBmpSide = 65535;
-constexpr uint64_t kMaxBmpPixels = uint64_t(1) << 28;
 
 // Decodes a BMP file of 1, 4, 8, 16, 24 or 32 bits, bottom-up or top-down, BI_RGB, BI_BITFIELDS
 // (BI_ALPHABITFIELDS too), RLE8 or RLE4, with an OS/2 core header (12 bytes), an info header (40) or
