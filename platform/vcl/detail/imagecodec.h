@@ -65,8 +65,8 @@ enum class PngAlpha { Drop, Keep };
 // inconsistent image or when libpng fails.
 std::vector<uint8_t> EncodePng(const ImageData& image, PngAlpha alpha = PngAlpha::Drop);
 
-// The most pixels a PNG or JPEG reader produces, as for BMP files.
-constexpr uint64_t kMaxDecodedPixels = kMaxBmpPixels;
+// The most pixels a PNG or JPEG reader produces: the one cap every image reader shares.
+constexpr uint64_t kMaxDecodedPixels = kMaxImagePixels;
 
 // Decodes a PNG file of any colour type, bit depth and interlacing into 32-bit B, G, R, A pixels
 // (straight alpha; 16-bit channels reduced to 8, gamma as libpng's simplified reader applies it).
