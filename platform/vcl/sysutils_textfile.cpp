@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "vcl/detail/paths.h"
+#include "vcl/sysutils_paths.h"
 #include "vcl/sysutils.h"
 
 namespace vcl {
