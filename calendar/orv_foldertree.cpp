@@ -294,6 +294,8 @@ const vcl::TClassRegistration Registration([] {
   using namespace vcl;
   using F = TFolderTree;
   RegisterClass<F, TWinControl>("TFolderTree")
+      .Unpublish(vcl::kDragDockProperties)
+      .Unpublish("BevelEdges")
       .Default("Width", 121)
       .Default("Height", 97)
       .Default("TabStop", true)

@@ -106,7 +106,9 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl() {
   MarkDestroying();
-  SetPopupMenu(nullptr);
+  // The free-notification link to the menu is shared with the menu's own interest in this control
+  // (its PopupComponent); ~TComponent tells the menu, so the link is left in place.
+  FPopupMenu = nullptr;
   if (FParent != nullptr) FParent->RemoveControl(this);
   delete FFont;
 }
@@ -180,7 +182,8 @@ void TControl::SetCursor(TCursor Value) {
 
 void TControl::SetPopupMenu(TComponent* Value) {
   if (Value == FPopupMenu) return;
-  if (FPopupMenu != nullptr) FPopupMenu->RemoveFreeNotification(this);
+  // The link to a former menu stays: that menu may still track this control as its popup
+  // component, and a stale link only costs a notification both sides check by pointer.
   FPopupMenu = Value;
   if (Value != nullptr) Value->FreeNotification(this);
 }

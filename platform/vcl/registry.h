@@ -286,6 +286,14 @@ void RegisterEnum(std::string TypeName, std::initializer_list<const char*> Names
 }
 
 // The table of one class's published properties; each call adds one and returns the builder.
+// Groups of properties every control registers but a component publishes only when it re-publishes
+// them: dragging and docking (TControl) and the non-client bevel (TWinControl).
+inline constexpr std::string_view kDragDockProperties[] = {
+    "DragCursor", "DragKind", "DragMode", "OnDragDrop", "OnDragOver",
+    "OnEndDock", "OnEndDrag", "OnStartDock", "OnStartDrag"};
+inline constexpr std::string_view kBevelProperties[] = {
+    "BevelEdges", "BevelInner", "BevelKind", "BevelOuter", "BevelWidth", "BorderWidth"};
+
 template <class T>
 class TClassBuilder {
  public:
@@ -436,6 +444,12 @@ class TClassBuilder {
   // Leaves an inherited property out of this class's published ones.
   TClassBuilder& Unpublish(std::string Name) {
     FInfo->FUnpublished.push_back(std::move(Name));
+    return *this;
+  }
+  // Leaves a group of inherited properties out (see kDragDockProperties and kBevelProperties).
+  template <size_t N>
+  TClassBuilder& Unpublish(const std::string_view (&Names)[N]) {
+    for (std::string_view name : Names) FInfo->FUnpublished.emplace_back(name);
     return *this;
   }
   // The last property added is read but not written (false), or written only when Predicate holds.
