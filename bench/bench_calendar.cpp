@@ -13,7 +13,7 @@
 #include "calendar/orv_foldertree.h"
 #include "calendar/orv_minical.h"
 #include "measure.h"
-#include "vcl/detail/paths.h"
+#include "vcl/sysutils_paths.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
 

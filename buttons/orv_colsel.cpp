@@ -214,6 +214,9 @@ namespace {
 
 const TClassRegistration Registration([] {
   RegisterClass<TColSel, TWinControl>("TColSel")
+      .Unpublish(vcl::kDragDockProperties)
+      .Unpublish(vcl::kBevelProperties)
+      .Unpublish("Constraints")
       .Default("Width", 145)
       .Default("Height", 21)
       .Default("TabStop", true)

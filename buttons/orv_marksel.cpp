@@ -257,6 +257,8 @@ namespace {
 const TClassRegistration Registration([] {
   RegisterFoundationEnums();
   RegisterClass<TMarkSel, TControl>("TMarkSel")
+      .Unpublish(vcl::kDragDockProperties)
+      .Unpublish("Constraints")
       .Default("Width", 236)
       .Default("Height", 178)
       // The inherited ones the selector does not publish.

@@ -471,6 +471,8 @@ const TClassRegistration Registration([] {
   RegisterEnum<TOOButMouseAction>("TOOButMouseAction", {"oomaNone", "oomaFocused", "oomaPlain"});
   RegisterEnum<TOOButMode>("TOOButMode", {"oobmNormalBut", "oobmSpeedBut"});
   RegisterClass<TOnOffBut, TControl>("TOnOffBut")
+      .Unpublish(vcl::kDragDockProperties)
+      .Unpublish("Constraints")
       .Default("Width", 100)
       .Default("Height", 50)
       // The inherited ones the button does not publish.

@@ -110,6 +110,7 @@ namespace {
 
 const TClassRegistration Registration([] {
   RegisterClass<TRepSpeedButton, TSpeedButton>("TRepSpeedButton")
+      .Unpublish(vcl::kDragDockProperties)
       .Prop("RepeatClickInterval", &TRepSpeedButton::RepeatClickInterval, &TRepSpeedButton::SetRepeatClickInterval, 200)
       .Prop("StartClickInterval", &TRepSpeedButton::StartClickInterval, &TRepSpeedButton::SetStartClickInterval, 500)
       .Event("OnRepeatClick", &TRepSpeedButton::OnRepeatClick, &TRepSpeedButton::SetOnRepeatClick);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/orv_core.h"
-#include "vcl/detail/paths.h"
+#include "vcl/sysutils_paths.h"
 #include "vcl/forms.h"
 #include "vcl/streaming.h"
 #include "vcl/sysutils.h"
@@ -294,6 +294,8 @@ const vcl::TClassRegistration Registration([] {
   using namespace vcl;
   using F = TFolderTree;
   RegisterClass<F, TWinControl>("TFolderTree")
+      .Unpublish(vcl::kDragDockProperties)
+      .Unpublish("BevelEdges")
       .Default("Width", 121)
       .Default("Height", 97)
       .Default("TabStop", true)

@@ -626,6 +626,8 @@ const vcl::TClassRegistration Registration([] {
   RegisterEnum<TLanguage>("TLanguage", {"lgNone", "lgEnglish", "lgGerman", "lgFrench", "lgSpanish"});
   using C = TMiniCal;
   RegisterClass<C, TWinControl>("TMiniCal")
+      .Unpublish(vcl::kDragDockProperties)
+      .Unpublish(vcl::kBevelProperties)
       .Default("Width", 300)
       .Default("Height", 180)
       // The inherited ones the calendar does not publish.

@@ -536,6 +536,7 @@ const vcl::TClassRegistration Registration([] {
   RegisterFoundationEnums();
   RegisterEnum<TColorMapping>("TColorMapping", {"cgmCover", "cgmStretch", "cgmMove"});
   RegisterClass<TProgBar, TControl>("TProgBar")
+      .Unpublish(vcl::kDragDockProperties)
       .Default("Width", 300)
       .Default("Height", 28)
       .Unpublish("ParentColor")

@@ -476,6 +476,8 @@ const vcl::TClassRegistration Registration([] {
   RegisterEnum<TRDBlockMode>("TRDBlockMode", {"rdbmOff", "rdbmOn", "rdbmRaster"});
   RegisterEnum<TRDScrollMode>("TRDScrollMode", {"rdsmOff", "rdsmLeft", "rdsmRight", "rdsmDown", "rdsmUp"});
   RegisterClass<TRasterLab, TControl>("TRasterLab")
+      .Unpublish(vcl::kDragDockProperties)
+      .Unpublish("Constraints")
       .Default("Width", 400)
       .Default("Height", 68)
       .Default("ParentFont", false)  // the constructor names the built-in font

@@ -301,6 +301,8 @@ namespace {
 const vcl::TClassRegistration Registration([] {
   RegisterFoundationEnums();
   RegisterClass<TSevenSeg, TControl>("TSevenSeg")
+      .Unpublish(vcl::kDragDockProperties)
+      .Unpublish("Constraints")
       .Default("Width", 216)
       .Default("Height", 76)
       .Unpublish("ParentColor")

@@ -290,6 +290,9 @@ static const vcl::TClassRegistration Registration([] {
                           {"itExp", "itFloat", "itFixPoint", "itInt", "itHex", "itOct", "itBin", "itDynamic"});
   RegisterEnum<TDecPSep>("TDecPSep", {"sepSystem", "sepPoint", "sepComma", "sepEither"});
   RegisterClass<TNumIO, TWinControl>("TNumIO")
+      .Unpublish(vcl::kDragDockProperties)
+      .Unpublish(vcl::kBevelProperties)
+      .Unpublish("Constraints")
       .Default("Width", 121)
       .Default("Height", 21)
       .Default("TabStop", true)

@@ -531,6 +531,8 @@ const vcl::TClassRegistration Registration([] {
                                       "dtDateTime", "dtState", "dtBin", "dtOct", "dtDeg", "dtDegMin",
                                       "dtDegMinSec", "dtEEng", "dtEEngNoDP"});
   RegisterClass<TNumLab, TControl>("TNumLab")
+      .Unpublish(vcl::kDragDockProperties)
+      .Unpublish("Constraints")
       .Default("Width", 160)
       .Default("Height", 28)
       // The inherited ones the label does not publish.

@@ -245,6 +245,12 @@ void TRLData::Assign(vcl::TPersistent* Source) {
 
 // ---- sizes and simple properties
 
+void TRLData::CheckCellCount(int Cols, int Rows) const {
+  if ((int64_t{Cols} + 1) * Rows > kRLMaxCells)
+    throw EORVError(ComponentMessage("cannot hold " + std::to_string(Cols) + " columns and " + std::to_string(Rows) +
+                                     " rows (at most " + std::to_string(kRLMaxCells) + " cells)"));
+}
+
 void TRLData::SetNrOfColumns(int Value) {
   const int n = std::max(Value, 1);
   const int rows = std::max(FNrOfRows, 1);
@@ -266,6 +272,7 @@ void TRLData::SetNrOfColumns(int Value) {
   } catch (const std::exception&) {
     throw EORVRLDataError(ComponentMessage("not enough memory on heap"));
   }
+  CheckCellCount(n, rows);
   try {
     Strings->Resize(n, rows);
   } catch (const std::exception& e) {
@@ -281,6 +288,7 @@ void TRLData::SetNrOfColumns(int Value) {
 
 void TRLData::SetNrOfRows(int Value) {
   const int n = std::max(Value, 0);
+  CheckCellCount(FNrOfCols, n);
   try {
     Strings->Resize(FNrOfCols, n);
   } catch (const std::exception& e) {

@@ -66,6 +66,12 @@ TColFormatParts ParseColumnFormat(std::string_view Format);
 // Elem hides and keeps it.
 //
 // Column formats: "[kind][width]default", see ParseColumnFormat and DefaultValue.
+//
+// Size. A container holds at most kRLMaxCells cells, counting column 0: (NrOfColumns + 1) x
+// NrOfRows. The empty cells alone take 4 bytes each, so this keeps a container within a few hundred
+// megabytes however few bytes asked for it (a form file, a document's header).
+constexpr int64_t kRLMaxCells = int64_t{1} << 25;
+
 class TRLData : public vcl::TComponent {
   friend class TReportListView;
 
@@ -84,11 +90,12 @@ class TRLData : public vcl::TComponent {
   // ---- published properties
   int NrOfColumns() const { return FNrOfCols; }
   // Values below 1 become 1. New columns are named "C-" and their number, with an empty format and
-  // cmNone. Raises EORVError (and keeps the count) when the string array cannot be resized.
+  // cmNone. Raises EORVError (and keeps the count) beyond kRLMaxCells or when the string array
+  // cannot be resized.
   void SetNrOfColumns(int Value);
   int NrOfRows() const { return FNrOfRows; }
-  // Values below 0 become 0. Raises EORVError (and keeps the count) when the string array cannot
-  // be resized.
+  // Values below 0 become 0. Raises EORVError (and keeps the count) beyond kRLMaxCells or when the
+  // string array cannot be resized.
   void SetNrOfRows(int Value);
   const std::string& CommonHeader() const { return FCommonHeader; }
   void SetCommonHeader(const std::string& Value);
@@ -234,6 +241,8 @@ class TRLData : public vcl::TComponent {
   void ConnectStrings(TStringArray* s);
   void SetFeedback(int64_t cells);
   std::string ComponentMessage(const std::string& problem) const;
+  // Raises EORVError when Cols x Rows (with column 0) exceed kRLMaxCells.
+  void CheckCellCount(int Cols, int Rows) const;
 
   std::string FComment;
   std::vector<TNameStrType> FColName;

@@ -696,6 +696,7 @@ void TReportListView::AssignTo(TPersistent* Dest) {
 static const TClassRegistration Registration([] {
   using V = TReportListView;
   RegisterClass<V, TWinControl>("TReportListView")
+      .Unpublish(vcl::kBevelProperties)
       .Default("Width", 320)
       .Default("Height", 120)
       .Default("TabStop", true)

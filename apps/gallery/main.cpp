@@ -9,13 +9,14 @@
 // (gallery-numeric.png ...), beside OUT.png or in DIR. In a window, --png writes what the window
 // shows when the time is up, and --pages the pictures of the pages as well.
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <new>
 #include <string>
 
 #include "buttons/orv_colsel.h"
@@ -275,8 +276,8 @@ struct Gallery {
 
   TEventHandlers Handlers() {
     TEventHandlers h;
-    h.Add<TNotifyEvent>("GalleryCreate", [this](TObject* s) { Create(s); })
-        .Add<TNotifyEvent>("GalleryTick", [this](TObject* s) { Tick(s); })
+    h.Add<TNotifyEvent, TForm>("GalleryCreate", [this](TObject* s) { Create(s); })
+        .Add<TNotifyEvent, TTimer>("GalleryTick", [this](TObject* s) { Tick(s); })
         .Add<TNotifyEvent>("ProgBarStep", [this](TObject* s) { ProgBarStep(s); })
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
         .Add<TNotifyEvent>("OkClick", [this](TObject*) { Status("OK pressed."); })
@@ -284,11 +285,11 @@ struct Gallery {
         .Add<TTVChangedEvent>("TreeChange",
                               [this](TObject*, TTreeNode* n) { Status(n != nullptr ? "Tree: " + n->Text() : "Tree: none"); })
         .Add<TTVExpandingEvent>("TreeExpanding", [this](TObject* s, TTreeNode* n, bool& a) { Expanding(s, n, a); })
-        .Add<TNotifyEvent>("PickerChange",
+        .Add<TNotifyEvent, TDateTimePicker>("PickerChange",
                            [this](TObject* s) {
                              if (auto* picker = dynamic_cast<TDateTimePicker*>(s)) Status("Picked " + picker->DisplayText());
                            })
-        .Add<TNotifyEvent>("PagesChange",
+        .Add<TNotifyEvent, TPageControl>("PagesChange",
                            [this](TObject* s) {
                              auto* pages = dynamic_cast<TPageControl*>(s);
                              if (pages != nullptr && pages->ActivePage() != nullptr)
@@ -300,13 +301,13 @@ struct Gallery {
         .Add<TNotifyEvent>("CollapseAllClick", [this](TObject*) {
           if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->FullCollapse();
         })
-        .Add<TNotifyEvent>("LinesClick", [this](TObject* s) {
+        .Add<TNotifyEvent, TMenuItem>("LinesClick", [this](TObject* s) {
           auto* item = dynamic_cast<TMenuItem*>(s);
           if (item == nullptr) return;
           item->SetChecked(!item->Checked());
           if (auto* t = Find<TTreeView>(Form, "FamilyTree")) t->SetShowLines(item->Checked());
         })
-        .Add<TNotifyEvent>("ButtonsClick", [this](TObject* s) {
+        .Add<TNotifyEvent, TMenuItem>("ButtonsClick", [this](TObject* s) {
           auto* item = dynamic_cast<TMenuItem*>(s);
           if (item == nullptr) return;
           item->SetChecked(!item->Checked());
@@ -322,28 +323,28 @@ struct Gallery {
           if (auto* panel = Find<TPanel>(Form, "ClockPanel")) panel->SetColor(dialog->Color());
           Status("Colour " + ColorToString(dialog->Color()) + " chosen.");
         })
-        .Add<TNotifyEvent>("OnOffClick", [this](TObject* s) { OnOffClicked(s); })
-        .Add<TNotifyEvent>("RepeatStep", [this](TObject* s) { RepeatStep(s); })
-        .Add<TNotifyEvent>("ColourChange", [this](TObject* s) { ColourChanged(s); })
-        .Add<orv::TMarkClickEvent>("MarkPicked", [this](TObject* s, int, int, int mark) {
+        .Add<TNotifyEvent, orv::TOnOffBut>("OnOffClick", [this](TObject* s) { OnOffClicked(s); })
+        .Add<TNotifyEvent, orv::TRepSpeedButton>("RepeatStep", [this](TObject* s) { RepeatStep(s); })
+        .Add<TNotifyEvent, orv::TColSel>("ColourChange", [this](TObject* s) { ColourChanged(s); })
+        .Add<orv::TMarkClickEvent, orv::TMarkSel>("MarkPicked", [this](TObject* s, int, int, int mark) {
           if (dynamic_cast<orv::TMarkSel*>(s) != nullptr) ShowMark(mark);
         })
-        .Add<TNotifyEvent>("CalChange", [this](TObject* s) {
+        .Add<TNotifyEvent, orv::TMiniCal>("CalChange", [this](TObject* s) {
           if (auto* cal = dynamic_cast<orv::TMiniCal*>(s))
             Status(FormatDateTime("dddd, d mmmm yyyy", cal->Date()) + (cal->Hint().empty() ? "" : ": " + cal->Hint()));
         })
-        .Add<TNotifyEvent>("CalLanguageChange", [this](TObject* s) {
+        .Add<TNotifyEvent, TComboBox>("CalLanguageChange", [this](TObject* s) {
           auto* combo = dynamic_cast<TComboBox*>(s);
           auto* cal = Find<orv::TMiniCal>(Form, "GalleryCal");
           if (combo != nullptr && cal != nullptr && combo->ItemIndex() >= 0)
             cal->SetLanguage(static_cast<orv::TLanguage>(combo->ItemIndex() + 1));
         })
-        .Add<TNotifyEvent>("FolderChanged", [this](TObject* s) {
+        .Add<TNotifyEvent, orv::TFolderTree>("FolderChanged", [this](TObject* s) {
           if (auto* tree = dynamic_cast<orv::TFolderTree*>(s)) Status("Folder " + tree->Directory());
         })
         .Add<TNotifyEvent>("NewFolderClick", [this](TObject* s) { NewFolder(s); })
         .Add<TNotifyEvent>("RemoveFolderClick", [this](TObject* s) { RemoveFolder(s); })
-        .Add<TDrawCellEvent>("SwatchDrawCell", [this](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
+        .Add<TDrawCellEvent, TDrawGrid>("SwatchDrawCell", [this](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
           DrawSwatch(s, c, r, rect, st);
         });
     return h;
@@ -419,9 +420,68 @@ void LoadForm(TForm* Form, const std::string& Text, const TEventHandlers& Handle
   }
 }
 
+// The longest run --seconds allows: an hour, which virtual time covers in moments.
+constexpr double kMaxSeconds = 3600;
+
+// A failure ends the program with one line on stderr and this exit code.
+struct TExit {
+  int Code;
+  std::string Message;
+};
+
+// The seconds of --seconds: a plain decimal number from 0 to kMaxSeconds, nothing else.
+bool ParseSeconds(const char* Text, double& Seconds) {
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(Text, &end);
+  if (end == Text || *end != '\0' || errno == ERANGE || !std::isfinite(v) || v < 0 || v > kMaxSeconds) return false;
+  Seconds = v;
+  return true;
+}
+
+// The form file's text, refused when it is not a readable regular file or is larger than a form
+// file may be; reading stops just past the limit, so a device that never ends costs nothing.
+std::string ReadFormFile(const std::string& File) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(File, ec)) throw TExit{1, "orv-gallery: " + File + " is a folder, not a form file"};
+  std::ifstream in(File, std::ios::binary);
+  if (!in) throw TExit{1, "orv-gallery: cannot open " + File};
+  std::string text;
+  char chunk[65536];
+  while (text.size() <= kMaxFormFileSize && in.read(chunk, sizeof chunk).gcount() > 0)
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  if (in.bad()) throw TExit{1, "orv-gallery: cannot read " + File};
+  if (text.size() > kMaxFormFileSize)
+    throw TExit{1, "orv-gallery: " + File + " is larger than a form file may be (" + std::to_string(kMaxFormFileSize) +
+                       " bytes)"};
+  return text;
+}
+
+int Run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const TExit& e) {
+    std::fprintf(stderr, "%s\n", e.Message.c_str());
+    return e.Code;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "orv-gallery: %s\n", e.Message().c_str());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "orv-gallery: out of memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orv-gallery: %s\n", e.what());
+  }
+  return 1;
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
+  static const char* const kUsage =
+      "usage: orv-gallery [FORM.dfm] [--png OUT.png] [--pages DIR] [--seconds 0..3600] [--headless]";
   std::string file, png, pagesDir;
   bool pagesGiven = false;
   double seconds = -1;
@@ -433,29 +493,17 @@ int main(int argc, char** argv) {
     } else if (a == "--pages" && i + 1 < argc) {
       pagesDir = argv[++i];
       pagesGiven = true;
-    } else if (a == "--seconds" && i + 1 < argc) {
-      seconds = std::atof(argv[++i]);
+    } else if (a == "--seconds" && i + 1 < argc && ParseSeconds(argv[i + 1], seconds)) {
+      ++i;
     } else if (a == "--headless") {
       headless = true;
     } else if (!a.empty() && a[0] != '-' && file.empty()) {
       file = a;
     } else {
-      std::fprintf(stderr, "usage: orv-gallery [FORM.dfm] [--png OUT.png] [--pages DIR] [--seconds N] [--headless]\n");
-      return 2;
+      throw TExit{2, kUsage};
     }
   }
-
-  std::string text = kGalleryDfm;
-  if (!file.empty()) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "orv-gallery: cannot open %s\n", file.c_str());
-      return 1;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-  }
+  const std::string text = file.empty() ? std::string(kGalleryDfm) : ReadFormFile(file);
 
   if (headless) {
     Application->SelectBackend("headless");
@@ -474,18 +522,22 @@ int main(int argc, char** argv) {
     // Another program's form file names handlers this program does not have: they stay unbound.
     LoadForm(form, text, gallery.Handlers().SetIgnoreUnknown(!file.empty()));
   } catch (const Exception& e) {
-    std::fprintf(stderr, "orv-gallery: %s: %s\n", file.empty() ? "gallery.dfm" : file.c_str(), e.Message().c_str());
-    return 1;
+    throw TExit{1, "orv-gallery: " + (file.empty() ? std::string("gallery.dfm") : file) + ": " + e.Message()};
   }
   form->DoCreate();
 
   if (virtualTime) {
     form->Show();
-    Application->AdvanceTime(static_cast<int>((seconds < 0 ? 1.0 : seconds) * 1000));
+    Application->AdvanceTime(static_cast<int>(std::lround((seconds < 0 ? 1.0 : seconds) * 1000)));
     Application->ProcessMessages();
     if (png.empty()) png = "gallery.png";
+    // What is written is the form's surface, which a huge form covers only in part.
+    const detail::Surface surface = form->FormSurface();
+    if (surface.Width <= 0 || surface.Height <= 0)
+      throw TExit{1, "orv-gallery: the form's client area is empty (" + std::to_string(form->ClientWidth()) + "x" +
+                         std::to_string(form->ClientHeight()) + "): no picture to write"};
     form->SaveToPNGFile(png);
-    std::printf("wrote %s (%dx%d, headless)\n", png.c_str(), form->ClientWidth(), form->ClientHeight());
+    std::printf("wrote %s (%dx%d, headless)\n", png.c_str(), surface.Width, surface.Height);
     const std::filesystem::path out(png);
     WritePages(form, pagesGiven ? pagesDir : out.parent_path().string(), out.stem().string());
     return 0;
@@ -510,9 +562,11 @@ int main(int argc, char** argv) {
         WritePages(form, pagesDir, png.empty() ? "gallery" : std::filesystem::path(png).stem().string());
       Application->Terminate();
     });
-    SetTimer(stopper, 1, static_cast<UINT>(seconds * 1000), nullptr);
+    SetTimer(stopper, 1, static_cast<UINT>(std::lround(seconds * 1000)), nullptr);
   }
   Application->Run();
   if (stopper != nullptr) DeallocateHWnd(stopper);
   return 0;
 }
+
+}  // namespace

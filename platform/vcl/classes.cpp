@@ -38,6 +38,14 @@ bool IsValidIdent(std::string_view s) {
   return std::all_of(s.begin() + 1, s.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
 }
 
+// Component names are identifiers (ASCII), compared without regard to case.
+std::string FoldIdent(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return out;
+}
+
 bool SameIdent(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -47,14 +55,21 @@ bool SameIdent(std::string_view a, std::string_view b) {
   return true;
 }
 
+void EraseFromEnd(std::vector<TComponent*>& List, const TComponent* Item) {
+  auto it = std::find(List.rbegin(), List.rend(), Item);
+  if (it != List.rend()) List.erase(std::next(it).base());
+}
+
 [[noreturn]] void ComponentIndexError(int index) {
   throw EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 }  // namespace
 
-std::string TObject::ClassName() const {
-  const char* mangled = typeid(*this).name();
+std::string TObject::ClassName() const { return ClassNameOf(typeid(*this)); }
+
+std::string ClassNameOf(const std::type_info& Type) {
+  const char* mangled = Type.name();
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                    std::free);
@@ -79,14 +94,20 @@ TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
 
+// Whether Partner hears of this component leaving its owner through the owner's notification.
+bool TComponent::HearsFromOwner(const TComponent* Partner) const {
+  if (FOwner == nullptr) return false;
+  return Partner == FOwner || (Partner->FOwner == FOwner && Partner->FFamilyNotifications);
+}
+
 TComponent::~TComponent() {
   Destroying();
-  // Partners that share this component's owner hear of it from the owner below; the others here.
+  // Partners that hear of this component from the owner below do so there; the others here.
   while (!FFreeNotifies.empty()) {
     TComponent* partner = FFreeNotifies.back();
     FFreeNotifies.pop_back();
     partner->RemoveNotification(this);
-    if (FOwner == nullptr || partner->FOwner != FOwner) partner->Notification(this, opRemove);
+    if (!HearsFromOwner(partner)) partner->Notification(this, opRemove);
   }
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
@@ -122,7 +143,12 @@ void TComponent::SetName(const std::string& NewName) {
     FOwner->ValidateRename(this, FName, NewName);
   else
     ValidateRename(nullptr, FName, NewName);
+  const std::string old = FName;
   ChangeName(NewName);
+  if (FOwner && FName != old) {
+    FOwner->UnindexName(this, old);
+    FOwner->IndexName(this);
+  }
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
@@ -151,9 +177,18 @@ void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 
 TComponent* TComponent::FindComponent(std::string_view AName) const {
   if (AName.empty()) return nullptr;
-  for (TComponent* c : FComponents)
-    if (SameIdent(c->FName, AName)) return c;
-  return nullptr;
+  auto it = FNameIndex.find(FoldIdent(AName));
+  return it == FNameIndex.end() ? nullptr : it->second;
+}
+
+void TComponent::IndexName(TComponent* AComponent) {
+  if (!AComponent->FName.empty()) FNameIndex.emplace(FoldIdent(AComponent->FName), AComponent);
+}
+
+void TComponent::UnindexName(TComponent* AComponent, std::string_view Name) {
+  if (Name.empty()) return;
+  auto it = FNameIndex.find(FoldIdent(Name));
+  if (it != FNameIndex.end() && it->second == AComponent) FNameIndex.erase(it);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -181,12 +216,26 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  IndexName(AComponent);
+  if (AComponent->FFamilyNotifications) FFamilyListeners.push_back(AComponent);
 }
 
+// Searches from the end: an owner frees its components last first.
 void TComponent::Remove(TComponent* AComponent) {
-  auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
-  if (it != FComponents.end()) FComponents.erase(it);
+  EraseFromEnd(FComponents, AComponent);
+  if (AComponent->FFamilyNotifications) EraseFromEnd(FFamilyListeners, AComponent);
+  UnindexName(AComponent, AComponent->FName);
   AComponent->FOwner = nullptr;
+}
+
+void TComponent::SetFamilyNotifications(bool Value) {
+  if (Value == FFamilyNotifications) return;
+  FFamilyNotifications = Value;
+  if (FOwner == nullptr) return;
+  if (Value)
+    FOwner->FFamilyListeners.push_back(this);
+  else
+    EraseFromEnd(FOwner->FFamilyListeners, this);
 }
 
 void TComponent::DestroyComponents() {
@@ -227,12 +276,12 @@ void TComponent::RemoveNotification(TComponent* AComponent) {
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
-  // A component may free or move others while it hears this: walk down and re-check the bound.
-  size_t i = FComponents.size();
+  // A listener may free or move others while it hears this: walk down and re-check the bound.
+  size_t i = FFamilyListeners.size();
   while (i > 0) {
     --i;
-    FComponents[i]->Notification(AComponent, Operation);
-    if (i > FComponents.size()) i = FComponents.size();
+    FFamilyListeners[i]->Notification(AComponent, Operation);
+    if (i > FFamilyListeners.size()) i = FFamilyListeners.size();
   }
 }
 

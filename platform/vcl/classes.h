@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "vcl/sysutils.h"
@@ -84,6 +86,9 @@ class TObject {
   std::string ClassName() const;
 };
 
+// The unqualified name of a class from its type information, as ClassName gives it for an instance.
+std::string ClassNameOf(const std::type_info& Type);
+
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // An object whose settings can be copied from another object.
@@ -112,11 +117,15 @@ class TPersistent : public TObject {
 // a component from a former owner; RemoveComponent releases it without freeing it.
 //
 // Notification. InsertComponent and RemoveComponent call the owner's Notification with opInsert or
-// opRemove, and the owner's default Notification passes it on to every component it owns. A
-// component that keeps a pointer to another calls `other->FreeNotification(this)` and then learns
-// by Notification(other, opRemove) when `other` is destroyed, whoever owns either of them; the
-// link is mutual and RemoveFreeNotification cuts it. Each interested component hears of a
-// destruction once.
+// opRemove. The owner's default Notification passes it on only to the owned components that asked
+// for their family's news with SetFamilyNotifications(true) (and they to theirs), so adding the
+// n-th component costs the same as adding the first, however many siblings it has. A component
+// that keeps a pointer to another calls `other->FreeNotification(this)` and then learns by
+// Notification(other, opRemove) when `other` is destroyed, whoever owns either of them; the link is
+// mutual and RemoveFreeNotification cuts it. Each interested component hears of a destruction once.
+//
+// Names. An owner finds its components by name through a hash of the case-folded names, so
+// FindComponent, renaming and inserting do not walk the list.
 //
 // Destruction. ~TComponent marks the component and everything it owns csDestroying (Destroying),
 // tells its free-notification partners, frees what it owns, then leaves its owner. An owner marks
@@ -196,9 +205,14 @@ class TComponent : public TPersistent {
   // AComponent likewise about this one).
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
+  // Whether this component hears of every component joining or leaving its owner (off by default:
+  // a component that keeps pointers asks with FreeNotification for just those).
+  bool FamilyNotifications() const { return FFamilyNotifications; }
+  void SetFamilyNotifications(bool Value);
   // Hears that AComponent joined (opInsert) or leaves (opRemove) the owner's family, or that a
   // free-notification partner is being destroyed. Overrides drop their pointers to AComponent on
-  // opRemove and call the inherited Notification, which passes it on to the owned components.
+  // opRemove and call the inherited Notification, which passes it on to the owned components that
+  // asked for family notifications.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
 
   // Streaming hooks: a component that lives inside another one besides its owner (a control in its
@@ -222,13 +236,21 @@ class TComponent : public TPersistent {
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
   void RemoveNotification(TComponent* AComponent);
+  bool HearsFromOwner(const TComponent* Partner) const;
+  void IndexName(TComponent* AComponent);
+  void UnindexName(TComponent* AComponent, std::string_view Name);
 
   TComponent* FOwner = nullptr;
   std::string FName;
   intptr_t FTag = 0;
   TComponentState FComponentState;
+  bool FFamilyNotifications = false;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
+  // Owned components that hear the family's notifications, in the order they asked.
+  std::vector<TComponent*> FFamilyListeners;
+  // Owned components by case-folded name (named ones only).
+  std::unordered_map<std::string, TComponent*> FNameIndex;
 };
 
 // ---------------------------------------------------------------------------------------------

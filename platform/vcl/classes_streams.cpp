@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "vcl/classes.h"
-#include "vcl/detail/paths.h"
+#include "vcl/sysutils_paths.h"
 
 namespace vcl {
 

@@ -9,6 +9,7 @@
 #include "vcl/controls_impl.h"
 #include "vcl/detail/user.h"
 #include "vcl/registry.h"
+#include "vcl/themes.h"
 
 namespace vcl {
 
@@ -96,11 +97,18 @@ TControl::TControl(TComponent* AOwner)
   FFont->SetName("Tahoma");
   FFont->SetSize(8);
   FFont->SetOnChange([this](TObject* Sender) { FontChanged(Sender); });
+  FConstraints = std::make_unique<TSizeConstraints>();
+  FConstraints->SetOnChange([this](TObject*) {
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+    RequestAlign();
+  });
 }
 
 TControl::~TControl() {
   MarkDestroying();
-  SetPopupMenu(nullptr);
+  // The free-notification link to the menu is shared with the menu's own interest in this control
+  // (its PopupComponent); ~TComponent tells the menu, so the link is left in place.
+  FPopupMenu = nullptr;
   if (FParent != nullptr) FParent->RemoveControl(this);
   delete FFont;
 }
@@ -174,7 +182,8 @@ void TControl::SetCursor(TCursor Value) {
 
 void TControl::SetPopupMenu(TComponent* Value) {
   if (Value == FPopupMenu) return;
-  if (FPopupMenu != nullptr) FPopupMenu->RemoveFreeNotification(this);
+  // The link to a former menu stays: that menu may still track this control as its popup
+  // component, and a stale link only costs a notification both sides check by pointer.
   FPopupMenu = Value;
   if (Value != nullptr) Value->FreeNotification(this);
 }
@@ -225,6 +234,31 @@ void TControl::SetMouseCapture(bool Value) {
 }
 
 void TControl::Changed() { Perform(CM_CHANGED); }
+void TControl::CMChanged(TMessage&) {}
+
+// ---------------------------------------------------------------------------------------------
+// TSizeConstraints
+
+void TSizeConstraints::Set(int& Field, int Value) {
+  Value = std::max(Value, 0);
+  if (Field == Value) return;
+  Field = Value;
+  if (FOnChange) FOnChange(this);
+}
+
+void TSizeConstraints::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TSizeConstraints*>(Source);
+  if (src == nullptr) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  if (src == this) return;
+  FMinWidth = src->FMinWidth;
+  FMinHeight = src->FMinHeight;
+  FMaxWidth = src->FMaxWidth;
+  FMaxHeight = src->FMaxHeight;
+  if (FOnChange) FOnChange(this);
+}
 
 // ---------------------------------------------------------------------------------------------
 // TControl: messages
@@ -282,6 +316,7 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_MOUSELEAVE: CMMouseLeave(Message); break;
     case CM_HITTEST: { TCMHitTest m(Message); CMHitTest(m); break; }
     case CM_STYLECHANGED: CMStyleChanged(Message); break;
+    case CM_CHANGED: CMChanged(Message); break;
     default: DefaultHandler(Message); break;
   }
 }
@@ -379,7 +414,9 @@ void TControl::WMMouseMove(TWMMouse& Message) {
 
 void TControl::WMLButtonDown(TWMMouse& Message) {
   if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
+  TControlRef self = Ref();
   DoMouseDown(Message, mbLeft, {});
+  if (self && FDragMode == dmAutomatic) BeginDrag(false);
 }
 
 void TControl::WMLButtonUp(TWMMouse& Message) {
@@ -663,9 +700,36 @@ void TWinControl::RecreateWnd() {
 }
 
 TRect TWinControl::BorderInsets() const {
-  if (FBorderStyle == bsNone) return {};
-  int n = FCtl3D ? 2 : 1;
-  return {n, n, n, n};
+  int n = FBorderStyle == bsNone ? 0 : (FCtl3D ? 2 : 1);
+  TRect r{n, n, n, n};
+  int bevel = 0;
+  if (FBevel.Kind != bkNone) {
+    if (FBevel.Outer != bvNone) bevel += FBevel.Width;
+    if (FBevel.Inner != bvNone) bevel += FBevel.Width;
+  }
+  r.Left += FBevel.BorderWidth + (FBevel.Edges.Contains(beLeft) ? bevel : 0);
+  r.Top += FBevel.BorderWidth + (FBevel.Edges.Contains(beTop) ? bevel : 0);
+  r.Right += FBevel.BorderWidth + (FBevel.Edges.Contains(beRight) ? bevel : 0);
+  r.Bottom += FBevel.BorderWidth + (FBevel.Edges.Contains(beBottom) ? bevel : 0);
+  return r;
+}
+
+void TWinControl::FrameChanged() {
+  ControlAccess::FreeCanvases(this);
+  TControlRef self = Ref();
+  Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
+  if (!self) return;
+  Invalidate();
+}
+
+bool ThemesEnabled() { return StyleServices()->Enabled(); }
+
+bool SetWindowTheme(HWND Window, const char* SubAppName, const char* SubIdList) {
+  TWinControl* w = FindControl(Window);
+  if (w == nullptr) return false;
+  const bool classic = SubAppName != nullptr && SubIdList != nullptr && *SubAppName == 0 && *SubIdList == 0;
+  w->SetStyleElements(classic ? TStyleElements{} : TStyleElements{seFont, seClient, seBorder});
+  return true;
 }
 
 void TWinControl::SetBorderStyle(TBorderStyle Value) {
@@ -746,6 +810,16 @@ void RegisterControlsClasses() {
   RegisterEnum<TStyleElement>("TStyleElement", {"seFont", "seClient", "seBorder"});
   RegisterEnum<TFormBorderStyle>("TFormBorderStyle",
                                  {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+  RegisterEnum<TBevelCut>("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
+  RegisterEnum<TBevelKind>("TBevelKind", {"bkNone", "bkTile", "bkSoft", "bkFlat"});
+  RegisterEnum<TBevelEdge>("TBevelEdge", {"beLeft", "beTop", "beRight", "beBottom"});
+  RegisterEnum<TDragMode>("TDragMode", {"dmManual", "dmAutomatic"});
+  RegisterEnum<TDragKind>("TDragKind", {"dkDrag", "dkDock"});
+  RegisterClass<TSizeConstraints>("TSizeConstraints")
+      .Prop("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0)
+      .Prop("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0)
+      .Prop("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0)
+      .Prop("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0);
 
   RegisterClass<TComponent>("TComponent").Prop("Tag", &TComponent::Tag, &TComponent::SetTag, intptr_t{0});
 
@@ -769,7 +843,7 @@ void RegisterControlsClasses() {
       .Prop("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
       .Prop("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false)
       .Stored([](TControl* c) { return !c->ParentShowHint(); })
-      .Component("PopupMenu", [](TControl* c) { return c->PopupMenu<TComponent>(); }, &TControl::SetPopupMenu)
+      .Component<IPopupMenu>("PopupMenu", [](TControl* c) { return c->PopupMenu<TComponent>(); }, &TControl::SetPopupMenu)
       .Prop("StyleElements", &TControl::StyleElements, &TControl::SetStyleElements,
             TStyleElements{seFont, seClient, seBorder})
       .Prop("Visible", &TControl::Visible, &TControl::SetVisible, true)
@@ -784,9 +858,26 @@ void RegisterControlsClasses() {
       .Event("OnMouseWheel", &TControl::OnMouseWheel, &TControl::SetOnMouseWheel)
       .Event("OnMouseWheelDown", &TControl::OnMouseWheelDown, &TControl::SetOnMouseWheelDown)
       .Event("OnMouseWheelUp", &TControl::OnMouseWheelUp, &TControl::SetOnMouseWheelUp)
-      .Event("OnResize", &TControl::OnResize, &TControl::SetOnResize);
+      .Event("OnResize", &TControl::OnResize, &TControl::SetOnResize)
+      .Sub("Constraints", &TControl::Constraints)
+      .Prop("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag, CursorIdents())
+      .Prop("DragKind", &TControl::DragKind, &TControl::SetDragKind, dkDrag)
+      .Prop("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual)
+      .Event("OnDragDrop", &TControl::OnDragDrop, &TControl::SetOnDragDrop)
+      .Event("OnDragOver", &TControl::OnDragOver, &TControl::SetOnDragOver)
+      .Event("OnEndDock", &TControl::OnEndDock, &TControl::SetOnEndDock)
+      .Event("OnEndDrag", &TControl::OnEndDrag, &TControl::SetOnEndDrag)
+      .Event("OnStartDock", &TControl::OnStartDock, &TControl::SetOnStartDock)
+      .Event("OnStartDrag", &TControl::OnStartDrag, &TControl::SetOnStartDrag);
 
   RegisterClass<TWinControl, TControl>("TWinControl")
+      .Prop("BevelEdges", &TWinControl::BevelEdges, &TWinControl::SetBevelEdges,
+            TBevelEdges{beLeft, beTop, beRight, beBottom})
+      .Prop("BevelInner", &TWinControl::BevelInner, &TWinControl::SetBevelInner, bvRaised)
+      .Prop("BevelKind", &TWinControl::BevelKind, &TWinControl::SetBevelKind, bkNone)
+      .Prop("BevelOuter", &TWinControl::BevelOuter, &TWinControl::SetBevelOuter, bvLowered)
+      .Prop("BevelWidth", &TWinControl::BevelWidth, &TWinControl::SetBevelWidth, 1)
+      .Prop("BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth, 0)
       .Prop("BorderStyle", &TWinControl::BorderStyle, &TWinControl::SetBorderStyle, bsNone)
       .Prop("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true)
       .Prop("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true)

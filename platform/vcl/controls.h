@@ -26,6 +26,8 @@
 // binding then marks them invalid, so the next cycle restores them.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -147,6 +149,32 @@ using TMouseWheelEvent =
 using TMouseWheelUpDownEvent = std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
+// Drag and drop. dmAutomatic starts a drag when the left button, pressed on the control, moves
+// further than the threshold; dmManual only by BeginDrag. dkDock raises the docking events in place
+// of the drag events at the start and the end.
+enum TDragMode : uint8_t { dmManual, dmAutomatic };
+enum TDragKind : uint8_t { dkDrag, dkDock };
+enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+// DragObject starts null; a handler may set an object of its own, which the targets then see as
+// the Source (the source control otherwise).
+using TStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+// Target is the control that took the drop, null when the drag was cancelled or refused.
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDockEvent = TStartDragEvent;
+using TEndDockEvent = TEndDragEvent;
+// How far (pixels, either way) the pointer moves before a pending drag starts.
+constexpr int kDragThreshold = 5;
+
+// Bevels of a windowed control's frame (see TWinControl) and of the panel.
+enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBevelKind : uint8_t { bkNone, bkTile, bkSoft, bkFlat };
+enum TBevelEdge : uint8_t { beLeft, beTop, beRight, beBottom };
+using TBevelEdges = TSet<TBevelEdge>;
+using TBevelWidth = int;
+
 // ---------------------------------------------------------------------------------------------
 // A reference to a control that learns when the control is destroyed: Get() is then null. Input
 // routing, focus and capture hold controls this way, and handlers copy one before a call that may
@@ -177,6 +205,37 @@ class IPopupMenu {
 
  protected:
   ~IPopupMenu() = default;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Limits of a control's size: 0 means no limit. Every change of bounds, by the program, by the
+// parent's alignment or by anchors, is cut to them (a maximum below the minimum gives the minimum).
+class TSizeConstraints : public TPersistent {
+ public:
+  int MinWidth() const { return FMinWidth; }
+  void SetMinWidth(int Value) { Set(FMinWidth, Value); }
+  int MinHeight() const { return FMinHeight; }
+  void SetMinHeight(int Value) { Set(FMinHeight, Value); }
+  int MaxWidth() const { return FMaxWidth; }
+  void SetMaxWidth(int Value) { Set(FMaxWidth, Value); }
+  int MaxHeight() const { return FMaxHeight; }
+  void SetMaxHeight(int Value) { Set(FMaxHeight, Value); }
+  // The width and height these limits allow, nearest to the ones given.
+  int ClampWidth(int Width) const { return Clamp(Width, FMinWidth, FMaxWidth); }
+  int ClampHeight(int Height) const { return Clamp(Height, FMinHeight, FMaxHeight); }
+  void Assign(TPersistent* Source) override;
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+
+ private:
+  static int Clamp(int V, int Min, int Max) {
+    if (Max > 0 && V > Max) V = Max;
+    if (Min > 0 && V < Min) V = Min;
+    return V;
+  }
+  void Set(int& Field, int Value);
+  int FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;
+  TNotifyEvent FOnChange;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -262,6 +321,31 @@ class TControl : public TComponent {
   TStyleElements StyleElements() const { return FStyleElements; }
   void SetStyleElements(TStyleElements Value);
 
+  TSizeConstraints* Constraints() const { return FConstraints.get(); }
+  void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+
+  // Drag and drop (see TDragMode). BeginDrag makes this control the source: at once when Immediate,
+  // else once the pointer has moved further than Threshold (kDragThreshold when negative) with the
+  // button down. While a drag runs, the control under the pointer is asked by DragOver (OnDragOver:
+  // a control without the event refuses) and the cursor shows DragCursor where the drop is accepted,
+  // crNoDrop elsewhere; releasing the button drops on an accepting control (OnDragDrop). Escape or
+  // EndDrag(false) cancels. OnEndDrag follows every drag that started, dropped or not.
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends this control's drag: Drop drops where the pointer is (when the target there accepts).
+  void EndDrag(bool Drop);
+  // A drag from this control has started and not ended.
+  bool Dragging() const;
+  // Asks the control whether it takes Source at (X, Y), client coordinates; raises OnDragOver.
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  // Drops Source at (X, Y); raises OnDragDrop.
+  virtual void DragDrop(TObject* Source, int X, int Y);
+
   // Text and Caption are one string; a change sends CM_TEXTCHANGED.
   const std::string& Text() const { return FText; }
   void SetText(const std::string& Value);
@@ -323,6 +407,18 @@ class TControl : public TComponent {
   void SetOnResize(TNotifyEvent Value) { FOnResize = std::move(Value); }
   const TContextPopupEvent& OnContextPopup() const { return FOnContextPopup; }
   void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = std::move(Value); }
+  const TStartDragEvent& OnStartDrag() const { return FOnStartDrag; }
+  void SetOnStartDrag(TStartDragEvent Value) { FOnStartDrag = std::move(Value); }
+  const TDragOverEvent& OnDragOver() const { return FOnDragOver; }
+  void SetOnDragOver(TDragOverEvent Value) { FOnDragOver = std::move(Value); }
+  const TDragDropEvent& OnDragDrop() const { return FOnDragDrop; }
+  void SetOnDragDrop(TDragDropEvent Value) { FOnDragDrop = std::move(Value); }
+  const TEndDragEvent& OnEndDrag() const { return FOnEndDrag; }
+  void SetOnEndDrag(TEndDragEvent Value) { FOnEndDrag = std::move(Value); }
+  const TStartDockEvent& OnStartDock() const { return FOnStartDock; }
+  void SetOnStartDock(TStartDockEvent Value) { FOnStartDock = std::move(Value); }
+  const TEndDockEvent& OnEndDock() const { return FOnEndDock; }
+  void SetOnEndDock(TEndDockEvent Value) { FOnEndDock = std::move(Value); }
 
   // Streaming: a control lives inside its parent.
   bool HasParent() const override { return true; }
@@ -353,8 +449,15 @@ class TControl : public TComponent {
   virtual TComponent* GetPopupMenu() const;
   // Raises OnResize.
   virtual void Resize();
-  // Sends CM_CHANGED to the control.
+  // Sends CM_CHANGED to the control; a component that reacts to its own changes overrides
+  // CMChanged.
   void Changed();
+  // The start and end of a drag from this control: raise OnStartDrag / OnEndDrag, or the docking
+  // events for dkDock.
+  virtual void DoStartDrag(TObject*& DragObject);
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
+  virtual void DoStartDock(TObject*& DragObject);
+  virtual void DoEndDock(TObject* Target, int X, int Y);
   // Recomputes the anchor distances from the present bounds.
   void UpdateAnchorRules();
   // Asks the parent to lay out its aligned children again.
@@ -393,6 +496,7 @@ class TControl : public TComponent {
   virtual void CMMouseLeave(TMessage& Message);
   virtual void CMHitTest(TCMHitTest& Message);
   virtual void CMStyleChanged(TMessage& Message);
+  virtual void CMChanged(TMessage& Message);
 
   TControlStyle FControlStyle;
   TControlState FControlState;
@@ -445,6 +549,14 @@ class TControl : public TComponent {
   TMouseWheelEvent FOnMouseWheel;
   TMouseWheelUpDownEvent FOnMouseWheelDown, FOnMouseWheelUp;
   TContextPopupEvent FOnContextPopup;
+  std::unique_ptr<TSizeConstraints> FConstraints;
+  TDragMode FDragMode = dmManual;
+  TDragKind FDragKind = dkDrag;
+  TCursor FDragCursor = crDrag;
+  TStartDragEvent FOnStartDrag, FOnStartDock;
+  TDragOverEvent FOnDragOver;
+  TDragDropEvent FOnDragDrop;
+  TEndDragEvent FOnEndDrag, FOnEndDock;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -504,6 +616,28 @@ class TWinControl : public TControl {
   // line without.
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   virtual void SetBorderStyle(TBorderStyle Value);
+
+  // The frame between the border and the client area, from outside in:
+  //
+  //   BorderStyle edge | outer bevel | inner bevel | BorderWidth pixels of Color | client area
+  //
+  // The bevels show only with a BevelKind other than bkNone, on the BevelEdges sides; each of
+  // BevelOuter and BevelInner that is not bvNone takes BevelWidth pixels. A raised bevel is light
+  // above and to the left and dark below and to the right, a lowered one the other way round,
+  // bvSpace is blank (Color). bkTile uses clBtnHighlight and clBtnShadow, bkSoft cl3DLight and
+  // clBtnShadow, bkFlat clBtnShadow all round.
+  TBevelCut BevelInner() const { return FBevel.Inner; }
+  void SetBevelInner(TBevelCut Value) { SetFrame(FBevel.Inner, Value); }
+  TBevelCut BevelOuter() const { return FBevel.Outer; }
+  void SetBevelOuter(TBevelCut Value) { SetFrame(FBevel.Outer, Value); }
+  TBevelKind BevelKind() const { return FBevel.Kind; }
+  void SetBevelKind(TBevelKind Value) { SetFrame(FBevel.Kind, Value); }
+  TBevelEdges BevelEdges() const { return FBevel.Edges; }
+  void SetBevelEdges(TBevelEdges Value) { SetFrame(FBevel.Edges, Value); }
+  TBevelWidth BevelWidth() const { return FBevel.Width; }
+  void SetBevelWidth(TBevelWidth Value) { SetFrame(FBevel.Width, std::max(Value, 1)); }
+  int BorderWidth() const { return FBevel.BorderWidth; }
+  void SetBorderWidth(int Value) { SetFrame(FBevel.BorderWidth, std::max(Value, 0)); }
 
   void Invalidate() override;
   void Dispatch(TMessage& Message) override;
@@ -591,6 +725,23 @@ class TWinControl : public TControl {
 
   void AlignNow(TControl* AControl);
   void CreateChildHandles();
+  // Stores a frame setting; a change resizes the client area and repaints.
+  template <class V>
+  void SetFrame(V& Field, V Value) {
+    if (Field == Value) return;
+    Field = Value;
+    FrameChanged();
+  }
+  void FrameChanged();
+
+  struct TBevelSettings {
+    TBevelCut Inner = bvRaised;
+    TBevelCut Outer = bvLowered;
+    TBevelKind Kind = bkNone;
+    TBevelEdges Edges{beLeft, beTop, beRight, beBottom};
+    TBevelWidth Width = 1;
+    int BorderWidth = 0;
+  };
 
   HWND FHandle = nullptr;
   std::vector<TControl*> FControls;     // z-order, bottom first
@@ -603,6 +754,7 @@ class TWinControl : public TControl {
   bool FCtl3D = true;
   bool FParentCtl3D = true;
   TBorderStyle FBorderStyle = bsNone;
+  TBevelSettings FBevel;
   TNotifyEvent FOnEnter, FOnExit;
   TKeyEvent FOnKeyDown, FOnKeyUp;
   TKeyPressEvent FOnKeyPress;
@@ -669,5 +821,17 @@ WORD ShiftStateToKeys(TShiftState Shift);
 TWinControl* FindControl(HWND Handle);
 // UTF-8 of one code point (an invalid one gives U+FFFD).
 std::string Utf8FromChar(char32_t Ch);
+// Draws a bevel Width lines deep along the inside of R through Fill (a rectangle and its colour):
+// Light above and to the left, Dark below and to the right for bvRaised, the other way round for
+// bvLowered, nothing for bvSpace; only on the Edges sides. R shrinks by the bevel on those sides.
+void DrawBevelLines(TRect& R, TBevelCut Cut, int Width, TBevelEdges Edges, TColor Light, TColor Dark,
+                    const std::function<void(const TRect&, TColor)>& Fill);
+
+// Whether styled drawing is on (a custom style is active).
+bool ThemesEnabled();
+// Takes a windowed control out of the styled drawing (SubAppName and SubIdList both "": it draws
+// with the classic colours, its StyleElements emptied) or puts it back (anything else, null
+// included). False for a handle that is no control's.
+bool SetWindowTheme(HWND Window, const char* SubAppName, const char* SubIdList);
 
 }  // namespace vcl

@@ -35,6 +35,19 @@ struct ControlAccess {
   static bool InPaintCycle(const TControl* Control) { return Control->FInPaintCycle; }
   static const TRect& PaintClip(const TControl* Control) { return Control->FPaintClip; }
   static std::vector<TControl*>& Children(TWinControl* W) { return W->FControls; }
+  // The start and end events of a drag (or a docking drag) from Control.
+  static void StartDrag(TControl* Control, TDragKind Kind, TObject*& Object) {
+    if (Kind == dkDock)
+      Control->DoStartDock(Object);
+    else
+      Control->DoStartDrag(Object);
+  }
+  static void EndDrag(TControl* Control, TDragKind Kind, TObject* Target, int X, int Y) {
+    if (Kind == dkDock)
+      Control->DoEndDock(Target, X, Y);
+    else
+      Control->DoEndDrag(Target, X, Y);
+  }
   // Delivers a message as a window procedure does for input: an exception goes to the application.
   static LRESULT SendSafe(TControl* Control, UINT Msg, WPARAM WParam, LPARAM LParam);
 };
@@ -46,6 +59,20 @@ TControl* CaptureControl();
 void SetCaptureControl(TControl* Control);
 // Releases the capture when the captured control is Control or lies inside it.
 void ReleaseCaptureWithin(TControl* Control);
+// Where the pointer is: its form and the position in the form's client coordinates; false when it
+// is over no form.
+bool PointerLocation(TCustomForm*& Form, TPoint& Pos);
+// The usable control (enabled up to its form) under Pos of Form, or null.
+TControl* ControlAtPoint(TCustomForm* Form, TPoint Pos);
+
+// The drag manager (controls_drag.cpp), fed by the input road: each returns true when the drag took
+// the event, which then goes no further.
+bool DragMouseMove(TCustomForm* Form, TPoint Pos);
+bool DragMouseButton(TCustomForm* Form, TMouseButton Button, bool Down, TPoint Pos);
+bool DragKey(WORD VirtKey, bool Down);
+// The cursor a running drag shows; false when none runs.
+bool DragCursorNow(TCursor& Cursor);
+void ResetDrag();
 
 }  // namespace detail
 }  // namespace vcl

@@ -175,6 +175,18 @@ void ReleaseCaptureWithin(TControl* Control) {
   }
 }
 
+bool PointerLocation(TCustomForm*& Form, TPoint& Pos) {
+  Form = dynamic_cast<TCustomForm*>(In().PointerForm.Get());
+  Pos = In().PointerPos;
+  return Form != nullptr;
+}
+
+TControl* ControlAtPoint(TCustomForm* Form, TPoint Pos) {
+  if (Form == nullptr || !Form->ClientRect().Contains(Pos)) return nullptr;
+  TControl* t = Deepest(Form, Pos);
+  return Usable(t) ? t : nullptr;
+}
+
 bool PointerIsAt(TCustomForm* Form, TPoint Pos) {
   return Form != nullptr && In().PointerForm.Get() == Form && In().PointerPos == Pos;
 }
@@ -189,6 +201,7 @@ TControl* HoverControl() {
 void ResetInput() {
   InputState& in = In();
   in = InputState();
+  ResetDrag();
 }
 
 void InputMouseMove(TCustomForm* Form, TPoint Pos) {
@@ -196,6 +209,7 @@ void InputMouseMove(TCustomForm* Form, TPoint Pos) {
   TControlRef form(Form);
   MovePointer(Form, Pos);
   if (!form) return;
+  if (DragMouseMove(Form, Pos)) return;
   if (TControl* t = PointerTarget(Form, Pos))
     ControlAccess::SendSafe(t, WM_MOUSEMOVE, MouseKeys(), ClientPoint(t, Form, Pos));
 }
@@ -218,6 +232,10 @@ void InputMouseButton(TCustomForm* Form, TMouseButton Button, bool Down, TPoint 
   if (!form) return;
   if (!(in.PointerForm.Get() == Form && in.PointerPos == Pos)) MovePointer(Form, Pos);
   if (!form) return;
+  if (DragMouseButton(Form, Button, Down, Pos)) {
+    if (in.Buttons == 0) SetCapture(nullptr);
+    return;
+  }
   TControl* target = PointerTarget(Form, Pos);
   if (target == nullptr) {
     if (in.Buttons == 0) SetCapture(nullptr);
@@ -269,6 +287,7 @@ void InputMouseLeave(TCustomForm* Form) {
 bool InputKey(TCustomForm* Form, WORD VirtKey, bool Down) {
   bool wasDown = KeyDown(VirtKey);
   SetKeyDown(VirtKey, Down);
+  if (DragKey(VirtKey, Down)) return true;
   if (Form == nullptr || Blocked(Form)) return true;
   TControl* target = Form->ActiveControl();
   if (target == nullptr) target = Form;

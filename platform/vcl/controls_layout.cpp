@@ -19,8 +19,8 @@ void TControl::SetBoundsFromLayout(int ALeft, int ATop, int AWidth, int AHeight)
 }
 
 void TControl::SetBoundsCore(int ALeft, int ATop, int AWidth, int AHeight, bool FromLayout) {
-  AWidth = std::max(AWidth, 0);
-  AHeight = std::max(AHeight, 0);
+  AWidth = std::max(FConstraints->ClampWidth(AWidth), 0);
+  AHeight = std::max(FConstraints->ClampHeight(AHeight), 0);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   bool sized = AWidth != FWidth || AHeight != FHeight;
   Invalidate();
@@ -41,43 +41,43 @@ void TControl::SetBoundsCore(int ALeft, int ATop, int AWidth, int AHeight, bool 
 
 TRect TControl::ClientRect() const {
   TRect b = BorderInsets();
-  return {0, 0, std::max(FWidth - b.Left - b.Right, 0), std::max(FHeight - b.Top - b.Bottom, 0)};
+  return {0, 0, std::max(SatSub(FWidth, SatAdd(b.Left, b.Right)), 0), std::max(SatSub(FHeight, SatAdd(b.Top, b.Bottom)), 0)};
 }
 
 void TControl::SetClientWidth(int Value) {
   TRect b = BorderInsets();
-  SetBounds(FLeft, FTop, Value + b.Left + b.Right, FHeight);
+  SetBounds(FLeft, FTop, SatAdd(Value, SatAdd(b.Left, b.Right)), FHeight);
 }
 
 void TControl::SetClientHeight(int Value) {
   TRect b = BorderInsets();
-  SetBounds(FLeft, FTop, FWidth, Value + b.Top + b.Bottom);
+  SetBounds(FLeft, FTop, FWidth, SatAdd(Value, SatAdd(b.Top, b.Bottom)));
 }
 
 void TControl::SetClientSize(TSize Value) {
   TRect b = BorderInsets();
-  SetBounds(FLeft, FTop, Value.cx + b.Left + b.Right, Value.cy + b.Top + b.Bottom);
+  SetBounds(FLeft, FTop, SatAdd(Value.cx, SatAdd(b.Left, b.Right)), SatAdd(Value.cy, SatAdd(b.Top, b.Bottom)));
 }
 
 TPoint TControl::ClientOrigin() const {
   TRect b = BorderInsets();
-  TPoint p{FLeft + b.Left, FTop + b.Top};
+  TPoint p{SatAdd(FLeft, b.Left), SatAdd(FTop, b.Top)};
   if (FParent != nullptr) {
     TPoint o = FParent->ClientOrigin();
-    p.X += o.X;
-    p.Y += o.Y;
+    p.X = SatAdd(p.X, o.X);
+    p.Y = SatAdd(p.Y, o.Y);
   }
   return p;
 }
 
 TPoint TControl::ClientToScreen(TPoint Point) const {
   TPoint o = ClientOrigin();
-  return {Point.X + o.X, Point.Y + o.Y};
+  return {SatAdd(Point.X, o.X), SatAdd(Point.Y, o.Y)};
 }
 
 TPoint TControl::ScreenToClient(TPoint Point) const {
   TPoint o = ClientOrigin();
-  return {Point.X - o.X, Point.Y - o.Y};
+  return {SatSub(Point.X, o.X), SatSub(Point.Y, o.Y)};
 }
 
 TPoint TControl::ClientToParent(TPoint Point, TWinControl* AParent) const {
@@ -87,8 +87,8 @@ TPoint TControl::ClientToParent(TPoint Point, TWinControl* AParent) const {
     if (c == nullptr || c->FParent == nullptr)
       throw EInvalidOperation("Control '" + Name() + "' is not inside the given parent");
     TRect b = c->BorderInsets();
-    Point.X += c->FLeft + b.Left;
-    Point.Y += c->FTop + b.Top;
+    Point.X = SatAdd(Point.X, SatAdd(c->FLeft, b.Left));
+    Point.Y = SatAdd(Point.Y, SatAdd(c->FTop, b.Top));
     c = c->FParent;
   }
   return Point;
@@ -96,7 +96,7 @@ TPoint TControl::ClientToParent(TPoint Point, TWinControl* AParent) const {
 
 TPoint TControl::ParentToClient(TPoint Point, TWinControl* AParent) const {
   TPoint o = ClientToParent({0, 0}, AParent);
-  return {Point.X - o.X, Point.Y - o.Y};
+  return {SatSub(Point.X, o.X), SatSub(Point.Y, o.Y)};
 }
 
 bool TControl::Showing() const {
@@ -204,11 +204,11 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
     // Controls already stacked keep their order: sort by the edge they stack from.
     auto key = [a](const TControl* c) {
       switch (a) {
-        case alTop: return c->FTop;
-        case alBottom: return -(c->FTop + c->FHeight);
-        case alLeft: return c->FLeft;
-        case alRight: return -(c->FLeft + c->FWidth);
-        default: return 0;
+        case alTop: return int64_t{c->FTop};
+        case alBottom: return -(int64_t{c->FTop} + c->FHeight);
+        case alLeft: return int64_t{c->FLeft};
+        case alRight: return -(int64_t{c->FLeft} + c->FWidth);
+        default: return int64_t{0};
       }
     };
     std::stable_sort(v.begin(), v.end(), [&](const TControl* x, const TControl* y) { return key(x) < key(y); });
@@ -216,19 +216,19 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
   };
   for (TControl* c : listOf(alTop)) {
     c->SetBoundsFromLayout(Rect.Left, Rect.Top, Rect.Width(), c->FHeight);
-    Rect.Top += c->FHeight;
+    Rect.Top = SatAdd(Rect.Top, c->FHeight);
   }
   for (TControl* c : listOf(alBottom)) {
-    c->SetBoundsFromLayout(Rect.Left, Rect.Bottom - c->FHeight, Rect.Width(), c->FHeight);
-    Rect.Bottom -= c->FHeight;
+    c->SetBoundsFromLayout(Rect.Left, SatSub(Rect.Bottom, c->FHeight), Rect.Width(), c->FHeight);
+    Rect.Bottom = SatSub(Rect.Bottom, c->FHeight);
   }
   for (TControl* c : listOf(alLeft)) {
     c->SetBoundsFromLayout(Rect.Left, Rect.Top, c->FWidth, std::max(Rect.Height(), 0));
-    Rect.Left += c->FWidth;
+    Rect.Left = SatAdd(Rect.Left, c->FWidth);
   }
   for (TControl* c : listOf(alRight)) {
-    c->SetBoundsFromLayout(Rect.Right - c->FWidth, Rect.Top, c->FWidth, std::max(Rect.Height(), 0));
-    Rect.Right -= c->FWidth;
+    c->SetBoundsFromLayout(SatSub(Rect.Right, c->FWidth), Rect.Top, c->FWidth, std::max(Rect.Height(), 0));
+    Rect.Right = SatSub(Rect.Right, c->FWidth);
   }
   for (TControl* c : listOf(alClient))
     c->SetBoundsFromLayout(Rect.Left, Rect.Top, std::max(Rect.Width(), 0), std::max(Rect.Height(), 0));
@@ -242,17 +242,17 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
     TAnchors a = c->FAnchors;
     if (a.Contains(akLeft) && a.Contains(akTop) && !a.Contains(akRight) && !a.Contains(akBottom)) continue;
     const TRect& base = c->FAnchorBase;
-    int dw = pw - c->FAnchorParent.cx, dh = ph - c->FAnchorParent.cy;
+    int dw = SatSub(pw, c->FAnchorParent.cx), dh = SatSub(ph, c->FAnchorParent.cy);
     int l = base.Left, w = base.Width(), t = base.Top, h = base.Height();
     if (a.Contains(akRight)) {
-      if (a.Contains(akLeft)) w += dw; else l += dw;
+      if (a.Contains(akLeft)) w = SatAdd(w, dw); else l = SatAdd(l, dw);
     } else if (!a.Contains(akLeft)) {
-      l += dw / 2;
+      l = SatAdd(l, dw / 2);
     }
     if (a.Contains(akBottom)) {
-      if (a.Contains(akTop)) h += dh; else t += dh;
+      if (a.Contains(akTop)) h = SatAdd(h, dh); else t = SatAdd(t, dh);
     } else if (!a.Contains(akTop)) {
-      t += dh / 2;
+      t = SatAdd(t, dh / 2);
     }
     c->SetBoundsFromLayout(l, t, w, h);
   }

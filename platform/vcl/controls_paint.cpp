@@ -10,6 +10,32 @@
 
 namespace vcl {
 
+void DrawBevelLines(TRect& R, TBevelCut Cut, int Width, TBevelEdges Edges, TColor Light, TColor Dark,
+                    const std::function<void(const TRect&, TColor)>& Fill) {
+  if (Cut == bvNone) return;
+  const bool left = Edges.Contains(beLeft), top = Edges.Contains(beTop);
+  const bool right = Edges.Contains(beRight), bottom = Edges.Contains(beBottom);
+  auto shrink = [&] {
+    if (left) ++R.Left;
+    if (top) ++R.Top;
+    if (right) --R.Right;
+    if (bottom) --R.Bottom;
+  };
+  if (Cut == bvSpace) {
+    for (int i = 0; i < Width; ++i) shrink();
+    return;
+  }
+  const TColor topLeft = Cut == bvRaised ? Light : Dark;
+  const TColor bottomRight = Cut == bvRaised ? Dark : Light;
+  for (int i = 0; i < Width && R.Width() > 0 && R.Height() > 0; ++i) {
+    if (top) Fill(TRect(R.Left, R.Top, R.Right, R.Top + 1), topLeft);
+    if (left) Fill(TRect(R.Left, R.Top, R.Left + 1, R.Bottom), topLeft);
+    if (bottom) Fill(TRect(R.Left, R.Bottom - 1, R.Right, R.Bottom), bottomRight);
+    if (right) Fill(TRect(R.Right - 1, R.Top, R.Right, R.Bottom), bottomRight);
+    shrink();
+  }
+}
+
 namespace {
 
 constexpr int kCopyPen = 13;  // R2_COPYPEN
@@ -50,7 +76,7 @@ bool ControlAccess::FormRect(const TControl* Control, TRect& R) {
     if (p->FParent == nullptr) break;
     if (!p->FVisible) return false;
     TRect b = p->BorderInsets();
-    r.Offset(p->FLeft + b.Left, p->FTop + b.Top);
+    r.Offset(SatAdd(p->FLeft, b.Left), SatAdd(p->FTop, b.Top));
   }
   R = r;
   return true;
@@ -60,8 +86,8 @@ TPoint ControlAccess::FormClientOrigin(const TControl* Control) {
   TPoint p{0, 0};
   for (const TControl* c = Control; c->FParent != nullptr; c = c->FParent) {
     TRect b = c->BorderInsets();
-    p.X += c->FLeft + b.Left;
-    p.Y += c->FTop + b.Top;
+    p.X = SatAdd(p.X, SatAdd(c->FLeft, b.Left));
+    p.Y = SatAdd(p.Y, SatAdd(c->FTop, b.Top));
   }
   return p;
 }
@@ -156,7 +182,7 @@ void PaintFrame(TWinControl* W, const TRect& Region) {
   auto line = [&](int l, int t, int rr, int bb, TColor c) {
     detail::FillRect(s, clip, TRect(l, t, rr, bb), SurfaceRgb(W, c, seBorder), kCopyPen);
   };
-  if (b.Left >= 2) {
+  if (W->BorderStyle() != bsNone && W->Ctl3D()) {
     // A sunken edge: shadow above and to the left, light below and to the right, two lines deep.
     line(r.Left, r.Top, r.Right - 1, r.Top + 1, clBtnShadow);
     line(r.Left, r.Top, r.Left + 1, r.Bottom - 1, clBtnShadow);
@@ -166,12 +192,30 @@ void PaintFrame(TWinControl* W, const TRect& Region) {
     line(r.Left + 1, r.Top + 1, r.Left + 2, r.Bottom - 2, cl3DDkShadow);
     line(r.Left + 1, r.Bottom - 2, r.Right - 1, r.Bottom - 1, cl3DLight);
     line(r.Right - 2, r.Top + 1, r.Right - 1, r.Bottom - 1, cl3DLight);
-  } else {
+    r.Inflate(-2, -2);
+  } else if (W->BorderStyle() != bsNone) {
     line(r.Left, r.Top, r.Right, r.Top + 1, clWindowFrame);
     line(r.Left, r.Bottom - 1, r.Right, r.Bottom, clWindowFrame);
     line(r.Left, r.Top, r.Left + 1, r.Bottom, clWindowFrame);
     line(r.Right - 1, r.Top, r.Right, r.Bottom, clWindowFrame);
+    r.Inflate(-1, -1);
   }
+  TRect client(o.X, o.Y, o.X + W->ClientWidth(), o.Y + W->ClientHeight());
+  if (r == client) return;
+  // Bevels and the border width: Color first, then the bevel lines over it.
+  const uint32_t back = SurfaceRgb(W, W->Color(), seClient);
+  for (const TRect& part : {TRect(r.Left, r.Top, r.Right, client.Top), TRect(r.Left, client.Bottom, r.Right, r.Bottom),
+                            TRect(r.Left, client.Top, client.Left, client.Bottom),
+                            TRect(client.Right, client.Top, r.Right, client.Bottom)})
+    if (!part.IsEmpty()) detail::FillRect(s, clip, part, back, kCopyPen);
+  if (W->BevelKind() == bkNone) return;
+  const TColor light = W->BevelKind() == bkTile ? clBtnHighlight : W->BevelKind() == bkSoft ? cl3DLight : clBtnShadow;
+  const TColor dark = clBtnShadow;
+  auto fill = [&](const TRect& part, TColor c) {
+    detail::FillRect(s, clip, part, SurfaceRgb(W, c, seBorder), kCopyPen);
+  };
+  DrawBevelLines(r, W->BevelOuter(), W->BevelWidth(), W->BevelEdges(), light, dark, fill);
+  DrawBevelLines(r, W->BevelInner(), W->BevelWidth(), W->BevelEdges(), light, dark, fill);
 }
 
 void PaintTree(TWinControl* W, const TRect& Region) {

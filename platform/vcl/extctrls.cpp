@@ -11,20 +11,13 @@ namespace vcl {
 
 namespace {
 
-// A bevel of Width lines along the inside of R: light top and left, dark bottom and right when
-// raised, the other way round when lowered. R shrinks by what it drew.
+// A bevel of Width lines along the inside of R, all round; R shrinks by what it drew.
 void DrawBevel(TCanvas* C, TRect& R, TBevelCut Cut, int Width) {
-  if (Cut == bvNone) return;
-  if (Cut == bvSpace) {
-    R.Inflate(-Width, -Width);
-    return;
-  }
-  const TColor topLeft = Cut == bvRaised ? clBtnHighlight : clBtnShadow;
-  const TColor bottomRight = Cut == bvRaised ? clBtnShadow : clBtnHighlight;
-  for (int i = 0; i < Width && R.Width() > 0 && R.Height() > 0; ++i) {
-    DrawEdgeRing(C, R, topLeft, bottomRight);
-    R.Inflate(-1, -1);
-  }
+  DrawBevelLines(R, Cut, Width, TBevelEdges{beLeft, beTop, beRight, beBottom}, clBtnHighlight, clBtnShadow,
+                 [C](const TRect& Line, TColor Color) {
+                   C->Brush()->SetColor(Color);
+                   C->FillRect(Line);
+                 });
 }
 
 }  // namespace
@@ -76,8 +69,8 @@ void TPanel::SetBorderWidth(int Value) {
 
 int TPanel::FrameWidth() const {
   int w = FBorderWidth;
-  if (FBevelOuter != bvNone) w += FBevelWidth;
-  if (FBevelInner != bvNone) w += FBevelWidth;
+  if (FBevelOuter != bvNone) w = SatAdd(w, FBevelWidth);
+  if (FBevelInner != bvNone) w = SatAdd(w, FBevelWidth);
   return w;
 }
 
@@ -240,7 +233,6 @@ void TTimer::WndProc(TMessage& Message) {
 // Published properties
 
 void RegisterExtCtrlsClasses() {
-  RegisterEnum<TBevelCut>("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
 
   RegisterClass<TPanel, TWinControl>("TPanel")
       .Default("Width", 185)

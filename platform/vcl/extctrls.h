@@ -9,9 +9,6 @@
 
 namespace vcl {
 
-enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
-using TBevelWidth = int;
-
 // A container that fills itself with Color, draws an outer and an inner bevel (each raised,
 // lowered or none, BevelWidth pixels wide) with BorderWidth pixels of Color between them, and
 // writes Caption in the middle of what is left, placed by Alignment.

@@ -128,6 +128,7 @@ void TScreen::SetCursor(TCursor Value) {
 }
 
 TCursor TScreen::CurrentCursor() const {
+  if (TCursor drag; detail::DragCursorNow(drag)) return drag;
   if (FCursor != crDefault) return FCursor;
   for (TControl* c = detail::HoverControl(); c != nullptr; c = c->Parent())
     if (c->Cursor() != crDefault) return c->Cursor();

@@ -6,6 +6,7 @@
 //   2. Graphics objects: TPen, TBrush, TFont
 //   3. The canvas: drawing rules, devices, clipping
 //   4. Graphics and bitmaps
+// PNG and JPEG pictures and TPicture follow in graphics_picture.h, included at the end.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ namespace vcl {
 
 namespace detail {
 struct Surface;
+struct ImageData;
 class PixelBuffer;
 class DeviceContext;
 void PrepareDevice(DeviceContext& dc, int access);
@@ -592,6 +594,8 @@ class TBitmap : public TGraphic {
   void LoadFromStream(TStream* Stream) override;
   // Writes an uncompressed BMP of the pixel format (8, 24 or 32 bits).
   void SaveToStream(TStream* Stream) override;
+  // Whether the stream, from its position, starts like a BMP file ("BM"); the position is kept.
+  static bool CanLoadFromStream(TStream* Stream);
   // Writes an RGB PNG of the picture (for snapshots).
   void SaveToPngStream(TStream* Stream);
   void SaveToPngFile(const std::string& FileName);
@@ -607,7 +611,12 @@ class TBitmap : public TGraphic {
 
  private:
   friend class TBitmapCanvas;
+  friend class TPngImage;
+  friend class TJPEGImage;
   struct Image;
+  // The picture from decoded pixels (8, 24 or 32 bits; the pixel format follows) and back.
+  void LoadImageData(const detail::ImageData& Data);
+  detail::ImageData GetImageData();
   // The 32-bit working pixels, up to date (what the canvas draws on).
   detail::Surface WorkSurface();
   void CanvasAccess(bool Write);
@@ -623,3 +632,5 @@ class TBitmap : public TGraphic {
 };
 
 }  // namespace vcl
+
+#include "vcl/graphics_picture.h"

@@ -426,7 +426,19 @@ void TBitmap::LoadFromStream(TStream* Stream) {
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   Stream->ReadBuffer(bytes.data(), size);
-  const detail::ImageData d = detail::DecodeBmp(bytes.data(), bytes.size());
+  LoadImageData(detail::DecodeBmp(bytes.data(), bytes.size()));
+}
+
+bool TBitmap::CanLoadFromStream(TStream* Stream) {
+  const std::vector<uint8_t> head = detail::PeekBytes(Stream, 2);
+  return head.size() == 2 && head[0] == 'B' && head[1] == 'M';
+}
+
+void TBitmap::LoadImageData(const detail::ImageData& d) {
+  if (d.Width <= 0 || d.Height <= 0) {
+    Assign(nullptr);
+    return;
+  }
   auto img = std::make_unique<Image>();
   img->W = d.Width;
   img->H = d.Height;
@@ -455,17 +467,20 @@ void TBitmap::LoadFromStream(TStream* Stream) {
   LoadImage(std::move(img));
 }
 
-void TBitmap::SaveToStream(TStream* Stream) {
-  if (Empty()) return;
+detail::ImageData TBitmap::GetImageData() {
   Image& img = *FImage;
-  std::vector<uint8_t> file;
+  if (img.Empty()) return {};
   if (img.Bpp == 32) {
     img.EnsureWork();
-    file = detail::EncodeBmp(ToImageData(img.W, img.H, 32, img.W * 4, reinterpret_cast<const uint8_t*>(img.Work.Data()), {}));
-  } else {
-    img.EnsureNative();
-    file = detail::EncodeBmp(ToImageData(img.W, img.H, img.Bpp, img.Stride, img.NativeRow(0), img.Palette));
+    return ToImageData(img.W, img.H, 32, img.W * 4, reinterpret_cast<const uint8_t*>(img.Work.Data()), {});
   }
+  img.EnsureNative();
+  return ToImageData(img.W, img.H, img.Bpp, img.Stride, img.NativeRow(0), img.Palette);
+}
+
+void TBitmap::SaveToStream(TStream* Stream) {
+  if (Empty()) return;
+  const std::vector<uint8_t> file = detail::EncodeBmp(GetImageData());
   Stream->WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
 }
 

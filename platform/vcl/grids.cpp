@@ -300,6 +300,24 @@ void TCustomGrid::SetDefaultDrawing(bool Value) {
   InvalidateGrid();
 }
 
+void TCustomGrid::SetDrawingStyle(TGridDrawingStyle Value) {
+  if (Value < gdsClassic || Value > gdsGradient || Value == FDrawingStyle) return;
+  FDrawingStyle = Value;
+  InvalidateGrid();
+}
+
+void TCustomGrid::SetGradientStartColor(TColor Value) {
+  if (Value == FGradientStartColor) return;
+  FGradientStartColor = Value;
+  if (FDrawingStyle == gdsGradient) InvalidateGrid();
+}
+
+void TCustomGrid::SetGradientEndColor(TColor Value) {
+  if (Value == FGradientEndColor) return;
+  FGradientEndColor = Value;
+  if (FDrawingStyle == gdsGradient) InvalidateGrid();
+}
+
 void TCustomGrid::SetScrollBars(TScrollStyle Value) {
   if (Value == FScrollBars) return;
   FScrollBars = Value;
@@ -649,6 +667,9 @@ void GridProperties(TClassBuilder<T> b) {
       .Prop("DefaultRowHeight", &T::DefaultRowHeight, &T::SetDefaultRowHeight, 24)
       .Prop("DefaultDrawing", &T::DefaultDrawing, &T::SetDefaultDrawing, true)
       .Color("FixedColor", &T::FixedColor, &T::SetFixedColor, clBtnFace)
+      .Prop("DrawingStyle", &T::DrawingStyle, &T::SetDrawingStyle, gdsThemed)
+      .Color("GradientStartColor", &T::GradientStartColor, &T::SetGradientStartColor, clWhite)
+      .Color("GradientEndColor", &T::GradientEndColor, &T::SetGradientEndColor, clBtnFace)
       .Prop("GridLineWidth", &T::GridLineWidth, &T::SetGridLineWidth, 1)
       .Prop("Options", &T::Options, &T::SetOptions,
             TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect})
@@ -672,6 +693,7 @@ void RegisterGridsClasses() {
                              "goEditing", "goTabs", "goRowSelect", "goAlwaysShowEditor", "goThumbTracking",
                              "goFixedColClick", "goFixedRowClick", "goFixedHotTrack", "goFixedColDefAlign",
                              "goFixedRowDefAlign"});
+  RegisterEnum<TGridDrawingStyle>("TGridDrawingStyle", {"gdsClassic", "gdsThemed", "gdsGradient"});
   GridProperties(RegisterClass<TDrawGrid, TWinControl>("TDrawGrid"));
   GridProperties(RegisterClass<TStringGrid, TWinControl>("TStringGrid"));
 }

@@ -158,6 +158,8 @@ enum TGridOption {
 using TGridOptions = TSet<TGridOption>;
 
 enum TGridDrawStates { gdSelected, gdFocused, gdFixed, gdRowSelected, gdHotTrack, gdPressed };
+// How fixed cells look (see DrawingStyle).
+enum TGridDrawingStyle { gdsClassic, gdsThemed, gdsGradient };
 using TGridDrawState = TSet<TGridDrawStates>;
 
 enum TEditStyle { esSimple, esEllipsis, esPickList };
@@ -283,6 +285,24 @@ class TCustomGrid : public TCustomControl {
   void SetFixedColor(TColor Value);
   bool DefaultDrawing() const { return FDefaultDrawing; }
   void SetDefaultDrawing(bool Value);
+  // The look of the fixed cells' background, painted before DrawCell (with DefaultDrawing):
+  //   gdsClassic   FixedColor, then a raised edge (clBtnHighlight left and top, clBtnShadow right
+  //                and bottom) after DrawCell.
+  //   gdsThemed    the header look of the active style when it is enabled (StyleServices): a
+  //                vertical gradient from the style's scGenericGradientBase (top row) to
+  //                scGenericGradientEnd (bottom row) and a scBorder line along the right and bottom
+  //                edges; the classic look when no style is enabled (the default system look).
+  //   gdsGradient  a vertical gradient from GradientStartColor (top row) to GradientEndColor
+  //                (bottom row), each row of the cell one step, with no raised edge.
+  // In the themed and gradient looks DrawCell gets a clear brush, so text keeps the background.
+  // Defaults: gdsThemed, GradientStartColor clWhite, GradientEndColor clBtnFace. An unknown value
+  // is ignored.
+  TGridDrawingStyle DrawingStyle() const { return FDrawingStyle; }
+  void SetDrawingStyle(TGridDrawingStyle Value);
+  TColor GradientStartColor() const { return FGradientStartColor; }
+  void SetGradientStartColor(TColor Value);
+  TColor GradientEndColor() const { return FGradientEndColor; }
+  void SetGradientEndColor(TColor Value);
   TScrollStyle ScrollBars() const { return FScrollBars; }
   void SetScrollBars(TScrollStyle Value);
 
@@ -456,6 +476,9 @@ class TCustomGrid : public TCustomControl {
   TGridOptions FOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
   TColor FFixedColor;
   bool FDefaultDrawing = true;
+  TGridDrawingStyle FDrawingStyle = gdsThemed;
+  TColor FGradientStartColor = clWhite;
+  TColor FGradientEndColor = clBtnFace;
   TScrollStyle FScrollBars = ssBoth;
   TGridCoord FTopLeft{1, 1};
   TGridCoord FCurrent{1, 1};

@@ -3,14 +3,17 @@
 //
 // Paint order: the unused area right of and below the cells (Color), the grid lines (or, with their
 // option off, the background of their space), then each visible cell row by row, fixed rows first,
-// and within a row fixed columns first: with DefaultDrawing the background, DrawCell, then the raised
-// frame of a fixed cell and the focus rectangle; finally the scroll bars. Only visible cells are
-// visited, so the cost does not grow with the row count.
+// and within a row fixed columns first: with DefaultDrawing the background (for fixed cells in the
+// DrawingStyle's look), DrawCell, then the raised frame of a classic fixed cell and the focus
+// rectangle; finally the scroll bars. Only visible cells are visited, so the cost does not grow with
+// the row count.
 
 #include "vcl/grids.h"
 
 #include <algorithm>
 #include <climits>
+
+#include "vcl/themes.h"
 
 namespace vcl {
 
@@ -18,6 +21,22 @@ namespace {
 
 constexpr TColor FixedLineColor = clBlack;
 constexpr TColor LineColor = clSilver;
+// A vertical gradient over R: the top row Top, the bottom row Bottom, the rows between evenly
+// spaced (rounded to nearest) per channel.
+void VerticalGradient(TCanvas* C, const TRect& R, TColor Top, TColor Bottom) {
+  const int h = R.Height();
+  if (h <= 0 || R.Width() <= 0) return;
+  const TColor a = ColorToRGB(Top), b = ColorToRGB(Bottom);
+  for (int i = 0; i < h; ++i) {
+    TColor c = 0;
+    for (int shift : {0, 8, 16}) {
+      const int from = int((a >> shift) & 0xFF), to = int((b >> shift) & 0xFF);
+      const int v = h == 1 ? from : from + ((to - from) * 2 * i + (to > from ? h - 1 : -(h - 1))) / (2 * (h - 1));
+      c |= TColor(v) << shift;
+    }
+    FillSolid(C, TRect(R.Left, R.Top + i, R.Right, R.Top + i + 1), c);
+  }
+}
 
 }  // namespace
 
@@ -106,6 +125,9 @@ void TCustomGrid::PaintCells(const TLayout& L) {
   canvas->Font()->Assign(Font());
   const TColor fontColor = Font()->Color();
   const bool rowSelect = FOptions.Contains(goRowSelect);
+  TCustomStyleServices* style = StyleServices();
+  const TGridDrawingStyle look =
+      FDrawingStyle == gdsThemed && !style->Enabled() ? gdsClassic : FDrawingStyle;
 
   std::vector<int> cols;
   for (int c = 0; c < FFixedCols && CellStart(L.X, akCols, c) != INT_MIN; ++c) cols.push_back(c);
@@ -126,10 +148,22 @@ void TCustomGrid::PaintCells(const TLayout& L) {
       canvas->Brush()->SetStyle(bsSolid);
       canvas->Brush()->SetColor(fixed ? FFixedColor : highlight ? clHighlight : Color());
       canvas->Font()->SetColor(highlight ? clHighlightText : fontColor);
-      if (FDefaultDrawing) canvas->FillRect(rect);
+      if (FDefaultDrawing) {
+        if (!fixed || look == gdsClassic) {
+          canvas->FillRect(rect);
+        } else if (look == gdsGradient) {
+          VerticalGradient(canvas, rect, FGradientStartColor, FGradientEndColor);
+        } else {
+          VerticalGradient(canvas, rect, style->GetStyleColor(scGenericGradientBase),
+                           style->GetStyleColor(scGenericGradientEnd));
+          FillSolid(canvas, TRect(rect.Right - 1, rect.Top, rect.Right, rect.Bottom), style->GetStyleColor(scBorder));
+          FillSolid(canvas, TRect(rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom), style->GetStyleColor(scBorder));
+        }
+        if (fixed && look != gdsClassic) canvas->Brush()->SetStyle(bsClear);
+      }
       DrawCell(c, r, rect, state);
       if (!FDefaultDrawing) continue;
-      if (fixed) DrawFixedCellBevel(canvas, rect);
+      if (fixed && look == gdsClassic) DrawFixedCellBevel(canvas, rect);
       if (state.Contains(gdFocused) && !rowSelect && !FEditorMode) canvas->DrawFocusRect(rect);
     }
   };

@@ -179,13 +179,12 @@ void TPopupMenu::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   for (int i = 0; i < FItems->Count(); ++i) Proc(FItems->Items(i));
 }
 
-TPopupMenu::~TPopupMenu() {
-  if (FPopupComponent != nullptr) FPopupComponent->RemoveFreeNotification(this);
-}
+// The free-notification links stay until ~TComponent: controls that show this menu share them and
+// must hear that it goes.
+TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::SetPopupComponent(TComponent* Value) {
   if (Value == FPopupComponent) return;
-  if (FPopupComponent != nullptr) FPopupComponent->RemoveFreeNotification(this);
   FPopupComponent = Value;
   if (Value != nullptr) Value->FreeNotification(this);
 }

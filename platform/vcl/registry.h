@@ -286,6 +286,14 @@ void RegisterEnum(std::string TypeName, std::initializer_list<const char*> Names
 }
 
 // The table of one class's published properties; each call adds one and returns the builder.
+// Groups of properties every control registers but a component publishes only when it re-publishes
+// them: dragging and docking (TControl) and the non-client bevel (TWinControl).
+inline constexpr std::string_view kDragDockProperties[] = {
+    "DragCursor", "DragKind", "DragMode", "OnDragDrop", "OnDragOver",
+    "OnEndDock", "OnEndDrag", "OnStartDock", "OnStartDrag"};
+inline constexpr std::string_view kBevelProperties[] = {
+    "BevelEdges", "BevelInner", "BevelKind", "BevelOuter", "BevelWidth", "BorderWidth"};
+
 template <class T>
 class TClassBuilder {
  public:
@@ -399,8 +407,9 @@ class TClassBuilder {
   TClassBuilder& Event(std::string Name, G Getter, S Setter);
 
   // A reference to another component of the form (FocusControl = Edit1), set once the whole form
-  // is read.
-  template <class G, class S>
+  // is read. The component must be of the getter's class and, when Need is given, also a Need (a
+  // popup menu kept as a TComponent: Component<IPopupMenu>("PopupMenu", ...)).
+  template <class Need = void, class G, class S>
   TClassBuilder& Component(std::string Name, G Getter, S Setter) {
     using P = std::decay_t<std::invoke_result_t<G, T*>>;
     static_assert(std::is_pointer_v<P>);
@@ -414,6 +423,8 @@ class TClassBuilder {
     p.SetReference = [Setter](TObject* o, TComponent* c) {
       auto* typed = dynamic_cast<P>(c);
       if (c != nullptr && typed == nullptr) return false;
+      if constexpr (!std::is_void_v<Need>)
+        if (c != nullptr && dynamic_cast<const Need*>(c) == nullptr) return false;
       std::invoke(Setter, static_cast<T*>(o), typed);
       return true;
     };
@@ -433,6 +444,12 @@ class TClassBuilder {
   // Leaves an inherited property out of this class's published ones.
   TClassBuilder& Unpublish(std::string Name) {
     FInfo->FUnpublished.push_back(std::move(Name));
+    return *this;
+  }
+  // Leaves a group of inherited properties out (see kDragDockProperties and kBevelProperties).
+  template <size_t N>
+  TClassBuilder& Unpublish(const std::string_view (&Names)[N]) {
+    for (std::string_view name : Names) FInfo->FUnpublished.emplace_back(name);
     return *this;
   }
   // The last property added is read but not written (false), or written only when Predicate holds.
@@ -499,14 +516,26 @@ class TClassRegistration {
 // writes it back.
 class TEventHandlers {
  public:
-  template <class E, class F>
+  // A handler that works on its Sender names the sender's class S: Add<TNotifyEvent, TTimer>. The
+  // reader then binds it only to events of an S (or a descendant) and refuses the file otherwise,
+  // so the handler may rely on the class it was written for. S = TObject takes any sender.
+  template <class E, class S = TObject, class F>
   TEventHandlers& Add(const std::string& Name, F Handler) {
     static_assert(registry::IsFunction<E>::value, "the event type is a std::function");
-    FItems.push_back({Name, std::any(E(std::move(Handler)))});
+    static_assert(std::is_base_of_v<TObject, S>, "the sender class is a TObject");
+    TItem item{Name, std::any(E(std::move(Handler))), {}, nullptr};
+    if constexpr (!std::is_same_v<S, TObject>) {
+      item.SenderClass = ClassNameOf(typeid(S));
+      item.Accepts = [](const TObject* Sender) { return dynamic_cast<const S*>(Sender) != nullptr; };
+    }
+    FItems.push_back(std::move(item));
     return *this;
   }
   // The handler's std::function in a std::any, or null.
   const std::any* Find(std::string_view Name) const;
+  // Whether the handler Name may serve an event of Sender; when not, Expected is the sender class
+  // it was registered for. An unknown name accepts (the reader reports it elsewhere).
+  bool AcceptsSender(std::string_view Name, const TObject* Sender, std::string& Expected) const;
   bool Empty() const { return FItems.empty(); }
   // With it, a name that is not here leaves its event unassigned rather than failing the read (a
   // viewer showing another program's forms).
@@ -521,7 +550,10 @@ class TEventHandlers {
   struct TItem {
     std::string Name;
     std::any Handler;
+    std::string SenderClass;                        // empty: any sender
+    std::function<bool(const TObject*)> Accepts;    // null: any sender
   };
+  const TItem* FindItem(std::string_view Name) const;
   std::vector<TItem> FItems;
 };
 

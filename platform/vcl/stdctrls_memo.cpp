@@ -21,26 +21,34 @@ int BreakLen(std::string_view s, size_t pos) {
 // ---------------------------------------------------------------------------------------------
 // Lines
 
+// The memo's text is the only store of its lines. Between BeginUpdate and EndUpdate, lines added
+// at the end wait in FPending and reach the text in one change when the update ends (or when
+// anything else needs the text first), so filling a memo line by line costs as much as setting its
+// text once.
 class TCustomMemo::TMemoStrings : public TStrings {
  public:
   explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
 
   void Insert(int Index, const std::string& S) override {
     if (Index < 0 || Index > GetCount()) IndexError(Index);
+    if (Index == GetCount() && UpdateCount() > 0) {
+      FPending.push_back(S);
+      return;
+    }
+    Flush();
     const std::string& t = FMemo->Text();
     std::string next;
     if (Index < GetCount()) {
       size_t at = static_cast<size_t>(Line(Index).Start);
       next = t.substr(0, at) + S + "\r\n" + t.substr(at);
     } else {
-      const auto& lines = FMemo->HardLines();
-      bool open = !t.empty() && lines.back().Start != lines.back().End;
-      next = t + (open ? "\r\n" : "") + S + "\r\n";
+      next = t + (EndsOpen() ? "\r\n" : "") + S + "\r\n";
     }
     FMemo->ReplaceAllText(next);
   }
 
   void Delete(int Index) override {
+    Flush();
     if (Index < 0 || Index >= GetCount()) IndexError(Index);
     const TEditLine l = Line(Index);
     std::string next = FMemo->Text();
@@ -48,13 +56,23 @@ class TCustomMemo::TMemoStrings : public TStrings {
     FMemo->ReplaceAllText(next);
   }
 
-  void Clear() override { FMemo->ReplaceAllText(""); }
+  void Clear() override {
+    FPending.clear();
+    FMemo->ReplaceAllText("");
+  }
 
-  std::string Text() const override { return FMemo->Text(); }
-  void SetText(std::string_view Value) override { FMemo->ReplaceAllText(std::string(Value)); }
+  std::string Text() const override {
+    Flush();
+    return FMemo->Text();
+  }
+  void SetText(std::string_view Value) override {
+    FPending.clear();
+    FMemo->ReplaceAllText(std::string(Value));
+  }
 
  protected:
   std::string Get(int Index) const override {
+    Flush();
     if (Index < 0 || Index >= GetCount()) IndexError(Index);
     const TEditLine l = Line(Index);
     return FMemo->Text().substr(static_cast<size_t>(l.Start), static_cast<size_t>(l.End - l.Start));
@@ -64,10 +82,11 @@ class TCustomMemo::TMemoStrings : public TStrings {
     const auto& lines = FMemo->HardLines();
     int n = static_cast<int>(lines.size());
     if (n > 0 && lines.back().Start == lines.back().End) --n;
-    return n;
+    return n + static_cast<int>(FPending.size());
   }
 
   void Put(int Index, const std::string& S) override {
+    Flush();
     if (Index < 0 || Index >= GetCount()) IndexError(Index);
     const TEditLine l = Line(Index);
     std::string next = FMemo->Text();
@@ -75,16 +94,47 @@ class TCustomMemo::TMemoStrings : public TStrings {
     FMemo->ReplaceAllText(next);
   }
 
+  void SetUpdateState(bool Updating) override {
+    if (!Updating) Flush();
+  }
+
   void ReplaceAll(std::vector<std::string> Items) override {
+    FPending.clear();
+    size_t size = 0;
+    for (const auto& s : Items) size += s.size() + 2;
     std::string next;
-    for (const auto& s : Items) next += s + "\r\n";
+    next.reserve(size);
+    for (const auto& s : Items) next.append(s).append("\r\n");
     FMemo->ReplaceAllText(next);
   }
 
  private:
   TEditLine Line(int Index) const { return FMemo->HardLines()[static_cast<size_t>(Index)]; }
 
+  // Whether the text has a last line without a line break after it.
+  bool EndsOpen() const {
+    const std::string& t = FMemo->Text();
+    return !t.empty() && t.back() != '\n' && t.back() != '\r';
+  }
+
+  // Writes the waiting lines into the text (a const reader may need them: the list is the text).
+  void Flush() const {
+    if (FPending.empty()) return;
+    std::vector<std::string> lines = std::move(FPending);
+    FPending.clear();
+    const std::string& t = FMemo->Text();
+    size_t size = t.size() + 2;
+    for (const auto& s : lines) size += s.size() + 2;
+    std::string next;
+    next.reserve(size);
+    next.append(t);
+    if (EndsOpen()) next.append("\r\n");
+    for (const auto& s : lines) next.append(s).append("\r\n");
+    FMemo->ReplaceAllText(next);
+  }
+
   TCustomMemo* FMemo;
+  mutable std::vector<std::string> FPending;
 };
 
 const std::vector<TCustomEdit::TEditLine>& TCustomMemo::HardLines() {

@@ -68,7 +68,10 @@ struct TFormObject {
   std::vector<TFormObject> Children;
 };
 
-// Parses a whole form file; syntax errors raise EFormReadError.
+// The largest form file the parser takes (16 MiB: a form with a large picture fits many times).
+constexpr size_t kMaxFormFileSize = size_t{16} << 20;
+
+// Parses a whole form file; syntax errors raise EFormReadError, a text over kMaxFormFileSize too.
 TFormObject ParseFormText(std::string_view Text);
 
 // Reads a form file into Root, an instance of the file's root class: sets Root's name and

@@ -13,15 +13,21 @@ namespace vcl {
 // Errors
 
 namespace {
+// Texts from the file (a property path, a name) are cut in messages, so a hostile file cannot make
+// an error message as large as itself.
+std::string Cut(const std::string& Text, size_t Limit) {
+  return Text.size() <= Limit ? Text : Text.substr(0, Limit) + "...";
+}
+
 std::string LinePrefix(int Line, const std::string& Where) {
   std::string s = "Line " + std::to_string(Line) + ": ";
-  if (!Where.empty()) s += Where + ": ";
+  if (!Where.empty()) s += Cut(Where, 120) + ": ";
   return s;
 }
 }  // namespace
 
 EFormReadError::EFormReadError(int Line, const std::string& Where, const std::string& Problem)
-    : EReadError(LinePrefix(Line, Where) + Problem), FLine(Line) {}
+    : EReadError(LinePrefix(Line, Where) + Cut(Problem, 400)), FLine(Line) {}
 
 // ---------------------------------------------------------------------------------------------
 // The parser
@@ -35,6 +41,9 @@ class Parser {
   explicit Parser(std::string_view Text) : FText(Text) {}
 
   TFormObject ParseFile() {
+    if (FText.size() > kMaxFormFileSize)
+      Fail("Form file too large: " + std::to_string(FText.size()) + " bytes (at most " +
+           std::to_string(kMaxFormFileSize) + ")");
     SkipSpace();
     // A UTF-8 byte-order mark is allowed at the start.
     if (FText.substr(FPos, 3) == "\xEF\xBB\xBF") FPos += 3, SkipSpace();
@@ -245,14 +254,16 @@ class Parser {
         ++FPos;
         uint64_t cp = 0;
         size_t digits = 0;
+        const size_t first = FPos;
         while (Peek() >= '0' && Peek() <= '9') {
           cp = cp * 10 + static_cast<uint64_t>(Peek() - '0');
           ++FPos;
           if (++digits > 7) break;
         }
         if (digits == 0) Fail("Character code expected after '#'");
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || digits > 7)
-          Fail("Invalid character code #" + std::to_string(cp));
+        if (digits > 7)
+          Fail("Character code #" + std::string(FText.substr(first, 7)) + "... has more than 7 digits");
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) Fail("Invalid character code #" + std::to_string(cp));
         AppendUtf8(s, static_cast<uint32_t>(cp));
       } else {
         // A '+' after the run (possibly on the next line) continues the string.
@@ -282,6 +293,11 @@ class Parser {
       if (SameText(id, "INF")) {
         v.Kind = TFormValue::vkFloat;
         v.Float = negative ? -HUGE_VALL : HUGE_VALL;
+        return;
+      }
+      if (SameText(id, "NAN")) {  // a sign on NAN changes nothing, as on INF it only picks the end
+        v.Kind = TFormValue::vkFloat;
+        v.Float = std::numeric_limits<long double>::quiet_NaN();
         return;
       }
       FPos = start + 1;

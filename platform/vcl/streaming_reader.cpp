@@ -297,8 +297,13 @@ class Reader {
       const TPropInfo* p = pp.Path.back();
       if (target == nullptr) continue;
       if (p->Kind == pkEvent) {
-        if (std::get<std::string>(pp.Value).empty()) continue;  // an unknown handler, ignored
-        if (!p->Bind(target, FHandlers, std::get<std::string>(pp.Value)))
+        const std::string& handler = std::get<std::string>(pp.Value);
+        if (handler.empty()) continue;  // an unknown handler, ignored
+        std::string expected;
+        if (!FHandlers.AcceptsSender(handler, target, expected))
+          throw EFormReadError(pp.Line, pp.Where,
+                               "Handler " + handler + " takes a " + expected + ", not a " + target->ClassName());
+        if (!p->Bind(target, FHandlers, handler))
           throw EFormReadError(pp.Line, pp.Where, "Handler does not fit this event");
       } else if (p->Kind == pkComponent) {
         FFixups.push_back({target, p, std::get<std::string>(pp.Value), pp.Line, pp.Where});

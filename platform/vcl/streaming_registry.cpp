@@ -234,10 +234,22 @@ int TEnumInfo::IndexOf(std::string_view Name) const {
   return -1;
 }
 
-const std::any* TEventHandlers::Find(std::string_view Name) const {
+const TEventHandlers::TItem* TEventHandlers::FindItem(std::string_view Name) const {
   for (const TItem& item : FItems)
-    if (SameText(item.Name, Name)) return &item.Handler;
+    if (SameText(item.Name, Name)) return &item;
   return nullptr;
+}
+
+const std::any* TEventHandlers::Find(std::string_view Name) const {
+  const TItem* item = FindItem(Name);
+  return item != nullptr ? &item->Handler : nullptr;
+}
+
+bool TEventHandlers::AcceptsSender(std::string_view Name, const TObject* Sender, std::string& Expected) const {
+  const TItem* item = FindItem(Name);
+  if (item == nullptr || !item->Accepts || item->Accepts(Sender)) return true;
+  Expected = item->SenderClass;
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The runtime library: exceptions, number and date formatting, strings, files and folders.
 //
 // Sections: exceptions; format settings; integers; floating-point numbers and Format; dates and
-// times; strings and the ANSI code page; file names; files and folders.
+// times; strings and the ANSI code page; file names; files and folders; text files.
 //
 // Text is UTF-8 throughout. Positions and counts in the string helpers (Pos, Copy, Delete ...) are
 // byte positions, 1-based as in Delphi: for ANSI short strings and ASCII text they are characters.
@@ -520,7 +520,7 @@ std::string ExpandFileName(std::string_view fileName);
 std::string GetCurrentDir();
 
 // ---------------------------------------------------------------------------------------------
-// Files and folders on drive C: (mapped onto a host folder, see detail/paths.h)
+// Files and folders on drive C: (mapped onto a host folder, see sysutils_paths.h)
 //
 // Every path is a Windows path on drive C:. Folder and file names match without regard to case,
 // as on Windows. A path the mapping refuses (another drive, ".." above C:\, a host path, a
@@ -601,5 +601,97 @@ struct TSearchRec {
 int FindFirst(std::string_view path, int attr, TSearchRec& sr);
 int FindNext(TSearchRec& sr);
 void FindClose(TSearchRec& sr);
+
+// ---------------------------------------------------------------------------------------------
+// Text files
+//
+// A TextFile is Delphi's text file variable: AssignFile names it, Reset opens it for reading,
+// Rewrite creates (or empties) it for writing, Append opens it for writing at its end, CloseFile
+// writes what is buffered and closes it. Paths are Windows paths on drive C:, as above.
+//
+// Lines. ReadLn returns the text up to the next line end and moves past it; CR LF, LF and a lone CR
+// each end a line, so files from any system read alike (a CR LF split across reads still counts
+// once). The last line needs no line end. ReadLn at the end of the file returns an empty string,
+// as Delphi does; Eof tells when nothing is left. A line of any length is read whole: the file is
+// read in fixed-size blocks and only the line itself grows. Read returns the rest of the current
+// line without moving past its end. WriteLn ends lines with CR LF. Text is bytes: UTF-8 passes
+// through unchanged.
+//
+// Errors raise EInOutError with Delphi's message for the code, ErrorCode holding the code:
+//   2 "File not found"        Reset or Append of a file that is not there, or of a path the drive
+//                              mapping refuses (outside the drive reads as not there)
+//   3 "Invalid filename"      Rewrite into a folder that is not there or a refused path
+//   4 "Too many open files"   5 "File access denied" (no permission, a folder, not a plain file)
+//   101 "Disk full"           the disk refused what was written
+//   102 "I/O error 102"       the file was never assigned
+//   103 "I/O error 103"       the file is not open
+//   104 "I/O error 104"       reading a file opened for writing
+//   105 "I/O error 105"       writing a file opened for reading
+// Other failures of the host give "I/O error N" with N its error number. A failed open leaves the
+// file closed.
+class TextFile {
+ public:
+  TextFile();
+  // Writes what is buffered and closes the file, quietly.
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  const std::string& FileName() const { return FFileName; }
+  bool IsOpen() const { return FHandle >= 0; }
+
+ private:
+  friend void AssignFile(TextFile& F, std::string_view FileName);
+  friend void Reset(TextFile& F);
+  friend void Rewrite(TextFile& F);
+  friend void Append(TextFile& F);
+  friend void CloseFile(TextFile& F);
+  friend void Flush(TextFile& F);
+  friend bool Eof(TextFile& F);
+  friend bool Eoln(TextFile& F);
+  friend void Read(TextFile& F, std::string& S);
+  friend void ReadLn(TextFile& F, std::string& S);
+  friend void ReadLn(TextFile& F);
+  friend void Write(TextFile& F, std::string_view S);
+  friend void WriteLn(TextFile& F, std::string_view S);
+
+  enum class Mode { Closed, Input, Output };
+  void Open(Mode AMode, int Flags, int MissingCode);
+  void Close(bool Report);
+  void CheckInput();
+  void CheckOutput();
+  // Refills the buffer when it is used up; false at the end of the file.
+  bool Fill();
+  void FlushBuffer(bool Report);
+  // Reads up to the line end (not past it), appending to S unless it is null.
+  void ReadToLineEnd(std::string* S);
+  void SkipLineEnd();
+
+  std::string FFileName;
+  bool FAssigned = false;
+  int FHandle = -1;
+  Mode FMode = Mode::Closed;
+  std::vector<char> FBuffer;
+  size_t FPos = 0;
+  size_t FEnd = 0;
+};
+
+void AssignFile(TextFile& F, std::string_view FileName);
+void Reset(TextFile& F);
+void Rewrite(TextFile& F);
+void Append(TextFile& F);
+void CloseFile(TextFile& F);
+// Writes what is buffered to the file now.
+void Flush(TextFile& F);
+// Whether nothing is left to read.
+bool Eof(TextFile& F);
+// Whether the next thing to read is a line end or the end of the file.
+bool Eoln(TextFile& F);
+void Read(TextFile& F, std::string& S);
+void ReadLn(TextFile& F, std::string& S);
+// Skips the rest of the current line.
+void ReadLn(TextFile& F);
+void Write(TextFile& F, std::string_view S);
+void WriteLn(TextFile& F, std::string_view S = {});
 
 }  // namespace vcl

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "vcl/detail/paths.h"
+#include "vcl/sysutils_paths.h"
 #include "vcl/sysutils.h"
 
 namespace vcl {

@@ -2,9 +2,19 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace vcl {
+
+// Coordinates come from files and users as well as from code, so geometry arithmetic saturates at
+// the ends of int instead of wrapping: a control at Left = 2147483000 with a width of 2000 ends at
+// 2147483647, and a width taken across the whole range is 2147483647.
+constexpr int SatInt(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+constexpr int SatAdd(int a, int b) { return SatInt(int64_t{a} + b); }
+constexpr int SatSub(int a, int b) { return SatInt(int64_t{a} - b); }
 
 struct TPoint {
   int X = 0;
@@ -34,21 +44,31 @@ struct TRect {
   constexpr TRect(TPoint topLeft, TPoint bottomRight)
       : Left(topLeft.X), Top(topLeft.Y), Right(bottomRight.X), Bottom(bottomRight.Y) {}
 
-  constexpr int Width() const { return Right - Left; }
-  constexpr int Height() const { return Bottom - Top; }
+  constexpr int Width() const { return SatSub(Right, Left); }
+  constexpr int Height() const { return SatSub(Bottom, Top); }
   constexpr TPoint TopLeft() const { return {Left, Top}; }
   constexpr TPoint BottomRight() const { return {Right, Bottom}; }
   constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   // A point on the left or top edge is inside; on the right or bottom edge it is outside.
   constexpr bool Contains(TPoint p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
-  constexpr void Offset(int dx, int dy) { Left += dx; Right += dx; Top += dy; Bottom += dy; }
-  constexpr void Inflate(int dx, int dy) { Left -= dx; Right += dx; Top -= dy; Bottom += dy; }
+  constexpr void Offset(int dx, int dy) {
+    Left = SatAdd(Left, dx);
+    Right = SatAdd(Right, dx);
+    Top = SatAdd(Top, dy);
+    Bottom = SatAdd(Bottom, dy);
+  }
+  constexpr void Inflate(int dx, int dy) {
+    Left = SatSub(Left, dx);
+    Right = SatAdd(Right, dx);
+    Top = SatSub(Top, dy);
+    Bottom = SatAdd(Bottom, dy);
+  }
   friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 
 constexpr TPoint Point(int x, int y) { return {x, y}; }
 constexpr TRect Rect(int l, int t, int r, int b) { return {l, t, r, b}; }
-constexpr TRect Bounds(int l, int t, int w, int h) { return {l, t, l + w, t + h}; }
+constexpr TRect Bounds(int l, int t, int w, int h) { return {l, t, SatAdd(l, w), SatAdd(t, h)}; }
 constexpr bool PtInRect(const TRect& r, TPoint p) { return r.Contains(p); }
 
 // The common part of two rectangles; an empty result is normalised to all zeros, as GDI does.

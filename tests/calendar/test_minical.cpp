@@ -346,20 +346,20 @@ TEST_F(MiniCalTest, YearMonthAndDaySetters) {
 TEST_F(MiniCalTest, MonthAndYearStepsAcrossYearEnds) {
   struct {
     int Y, M, D;
-    void (TMiniCal::*Step)();
+    void (*Step)(TMiniCal*);
     const char* Want;
   } const cases[] = {
-      {2025, 1, 31, &TMiniCal::NextMonth, "2025-2-28"}, {2024, 1, 31, &TMiniCal::NextMonth, "2024-2-29"},
-      {2024, 12, 31, &TMiniCal::NextMonth, "2025-1-31"}, {2025, 1, 15, &TMiniCal::PrevMonth, "2024-12-15"},
-      {2025, 3, 31, &TMiniCal::PrevMonth, "2025-2-28"}, {2024, 2, 29, &TMiniCal::NextYear, "2025-2-28"},
-      {2024, 2, 29, &TMiniCal::PrevYear, "2023-2-28"},  {2024, 12, 31, &TMiniCal::NextYear, "2025-12-31"},
-      {2024, 2, 3, &TMiniCal::LastDayOfMonth, "2024-2-29"},
-      {9999, 12, 5, &TMiniCal::NextMonth, "9999-12-5"},  // the last month there is: no step
-      {1, 1, 5, &TMiniCal::PrevYear, "1-1-5"},
+      {2025, 1, 31, [](TMiniCal* c) { c->NextMonth(); }, "2025-2-28"}, {2024, 1, 31, [](TMiniCal* c) { c->NextMonth(); }, "2024-2-29"},
+      {2024, 12, 31, [](TMiniCal* c) { c->NextMonth(); }, "2025-1-31"}, {2025, 1, 15, [](TMiniCal* c) { c->PrevMonth(); }, "2024-12-15"},
+      {2025, 3, 31, [](TMiniCal* c) { c->PrevMonth(); }, "2025-2-28"}, {2024, 2, 29, [](TMiniCal* c) { c->NextYear(); }, "2025-2-28"},
+      {2024, 2, 29, [](TMiniCal* c) { c->PrevYear(); }, "2023-2-28"},  {2024, 12, 31, [](TMiniCal* c) { c->NextYear(); }, "2025-12-31"},
+      {2024, 2, 3, [](TMiniCal* c) { c->LastDayOfMonth(); }, "2024-2-29"},
+      {9999, 12, 5, [](TMiniCal* c) { c->NextMonth(); }, "9999-12-5"},  // the last month there is: no step
+      {1, 1, 5, [](TMiniCal* c) { c->PrevYear(); }, "1-1-5"},
   };
   for (const auto& c : cases) {
     Show(c.Y, c.M, c.D);
-    (Cal->*c.Step)();
+    c.Step(Cal);
     EXPECT_EQ(Ymd(), c.Want) << c.Y << "-" << c.M << "-" << c.D;
   }
 }

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "foundation/orv_core.h"
-#include "vcl/detail/paths.h"
+#include "vcl/sysutils_paths.h"
 #include "vcl/graphics.h"
 
 using namespace orv;

@@ -124,23 +124,31 @@ TEST_F(RasterLabTest, AutoHeightAndAutoCenter) {
 
 TEST_F(RasterLabTest, SettersClampTheirValues) {
   struct Case {
-    void (TRasterLab::*Set)(int);
-    int (TRasterLab::*Get)() const;
+    const char* Name;
     int Given, Stored;
   };
   const Case cases[] = {
-      {&TRasterLab::SetDotSize, &TRasterLab::DotSize, 0, 1},
-      {&TRasterLab::SetDotSize, &TRasterLab::DotSize, 40, 32},
-      {&TRasterLab::SetDotSpacing, &TRasterLab::DotSpacing, 5, 3},
-      {&TRasterLab::SetDotSpacing, &TRasterLab::DotSpacing, -1, 0},
-      {&TRasterLab::SetScrollInterval, &TRasterLab::ScrollInterval, 5, 10},
-      {&TRasterLab::SetScrollIncrement, &TRasterLab::ScrollIncrement, -3, 3},
-      {&TRasterLab::SetScrollIncrement, &TRasterLab::ScrollIncrement, 0, 1},
-      {&TRasterLab::SetScrollIncrement, &TRasterLab::ScrollIncrement, INT32_MIN, INT32_MAX},
+      {"DotSize", 0, 1},           {"DotSize", 40, 32},           {"DotSpacing", 5, 3},
+      {"DotSpacing", -1, 0},       {"ScrollInterval", 5, 10},     {"ScrollIncrement", -3, 3},
+      {"ScrollIncrement", 0, 1},   {"ScrollIncrement", INT32_MIN, INT32_MAX},
   };
   for (const Case& c : cases) {
-    (Lab->*c.Set)(c.Given);
-    EXPECT_EQ((Lab->*c.Get)(), c.Stored) << c.Given;
+    const std::string name = c.Name;
+    int stored = 0;
+    if (name == "DotSize") {
+      Lab->SetDotSize(c.Given);
+      stored = Lab->DotSize();
+    } else if (name == "DotSpacing") {
+      Lab->SetDotSpacing(c.Given);
+      stored = Lab->DotSpacing();
+    } else if (name == "ScrollInterval") {
+      Lab->SetScrollInterval(c.Given);
+      stored = Lab->ScrollInterval();
+    } else {
+      Lab->SetScrollIncrement(c.Given);
+      stored = Lab->ScrollIncrement();
+    }
+    EXPECT_EQ(stored, c.Stored) << name << " " << c.Given;
   }
 }
 

@@ -150,6 +150,46 @@ TEST(RLDataSize, ArrayThatCannotBeResizedRaisesAndKeepsTheCounts) {
   EXPECT_EQ(d.Strings->NrOfColumns(), 2);
 }
 
+// However few bytes ask for it, a table beyond the cell limit is refused before anything is
+// allocated, with the size asked for and the limit in the message.
+TEST(RLDataSize, TablesBeyondTheCellLimitAreRefused) {
+  const int rowsAtLimit = static_cast<int>(kRLMaxCells / 2);  // two columns with column 0
+  struct Case {
+    const char* name;
+    int cols, rows;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"one row too many", 1, rowsAtLimit + 1, "cannot hold 1 columns and 16777217 rows (at most 33554432 cells)"},
+      {"rows of a file", 1, 200000000, "cannot hold 1 columns and 200000000 rows (at most 33554432 cells)"},
+      {"columns", 100000, 400, "cannot hold 100000 columns and 400 rows (at most 33554432 cells)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRLData d(nullptr);
+    d.SetName("Big");
+    d.SetNrOfRows(400);
+    try {
+      if (c.cols == 1)
+        d.SetNrOfRows(c.rows);
+      else
+        d.SetNrOfColumns(c.cols);
+      ADD_FAILURE() << "accepted";
+    } catch (const EORVError& e) {
+      EXPECT_EQ(e.Message(), std::string("Component \"Big\": ") + c.message);
+    }
+    EXPECT_EQ(d.NrOfRows(), 400);
+    EXPECT_EQ(d.NrOfColumns(), 1);
+  }
+  try {
+    std::unique_ptr<vcl::TComponent> c(vcl::CreateFromFormText(
+        "object Data1: TRLData\n  NrOfColumns = 3\n  NrOfRows = 200000000\nend\n", nullptr));
+    ADD_FAILURE() << "the form file was read";
+  } catch (const vcl::EReadError& e) {
+    EXPECT_NE(e.Message().find("(at most 33554432 cells)"), std::string::npos) << e.Message();
+  }
+}
+
 TEST(RLDataColumns, AccessorsIgnoreColumnsOutsideTheTableAndCutLongTexts) {
   TRLData d(nullptr);
   d.SetNrOfColumns(2);

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "vcl/detail/paths.h"
+#include "vcl/sysutils_paths.h"
 
 namespace testsupport {
 

@@ -1,5 +1,5 @@
-// Image file codecs: BMP read and write, PNG write. They work on bytes and on ImageData only, so the
-// bitmap class decides how pixels are kept.
+// Image file codecs: BMP read and write, PNG read and write, JPEG read and write. They work on bytes
+// and on ImageData only, so the graphic classes decide how pixels are kept.
 #pragma once
 
 #include <cstddef>
@@ -18,10 +18,13 @@ struct ImageData {
   std::vector<uint8_t> Bits;      // Height rows of Stride bytes
 };
 
+// The most pixels any decoder here produces for one image (2^28: 1 GiB at 32 bits per pixel), so a
+// small file that claims a huge picture costs an error, not the machine's memory.
+constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
+
 // Limits of what DecodeBmp accepts: each side at most kMaxBmpSide pixels and the whole image at most
-// kMaxBmpPixels. Within them a file must also carry enough data for its size (see DecodeBmp).
+// kMaxImagePixels. Within them a file must also carry enough data for its size (see DecodeBmp).
 constexpr int kMaxBmpSide = 65535;
-constexpr uint64_t kMaxBmpPixels = uint64_t(1) << 28;
 
 // Decodes a BMP file of 1, 4, 8, 16, 24 or 32 bits, bottom-up or top-down, BI_RGB, BI_BITFIELDS
 // (BI_ALPHABITFIELDS too), RLE8 or RLE4, with an OS/2 core header (12 bytes), an info header (40) or
@@ -53,9 +56,53 @@ void CheckImageData(const ImageData& image);
 // image.
 std::vector<uint8_t> EncodeBmp(const ImageData& image);
 
-// Writes an 8-bit-per-channel RGB PNG (alpha is ignored: the screen shows what is written; palette
-// images are expanded). The output depends only on the pixels: no time or text chunks. Raises
-// EInvalidGraphic for an empty or inconsistent image or when libpng fails.
-std::vector<uint8_t> EncodePng(const ImageData& image);
+// How EncodePng treats the fourth byte of 32-bit pixels.
+enum class PngAlpha { Drop, Keep };
+
+// Writes an 8-bit-per-channel RGB PNG, or RGBA for a 32-bit image with PngAlpha::Keep (otherwise
+// alpha is ignored: the screen shows what is written; palette images are expanded). The output
+// depends only on the pixels: no time or text chunks. Raises EInvalidGraphic for an empty or
+// inconsistent image or when libpng fails.
+std::vector<uint8_t> EncodePng(const ImageData& image, PngAlpha alpha = PngAlpha::Drop);
+
+// The most pixels a PNG or JPEG reader produces: the one cap every image reader shares.
+constexpr uint64_t kMaxDecodedPixels = kMaxImagePixels;
+
+// Decodes a PNG file of any colour type, bit depth and interlacing into 32-bit B, G, R, A pixels
+// (straight alpha; 16-bit channels reduced to 8, gamma as libpng's simplified reader applies it).
+// Raises EInvalidGraphic ("PNG image is not
+// valid: <problem>") for anything malformed: a bad signature or header, a damaged or truncated
+// stream, more than kMaxDecodedPixels pixels, or a size whose raw image data is more than deflate
+// could expand the file's bytes to (1032 to 1), so a hostile header never buys a large allocation.
+ImageData DecodePng(const uint8_t* data, size_t size);
+
+// Settings of DecodeJpeg: Scale shrinks by 1, 2, 4 or 8 while decoding; Fast trades quality for speed
+// (integer transform, plain upsampling).
+struct JpegReadOptions {
+  int Scale = 1;
+  bool Fast = false;
+};
+
+// Decodes a baseline, extended or progressive JPEG (greyscale, YCbCr, RGB, CMYK or YCCK) into 24-bit
+// B, G, R pixels. Raises EInvalidGraphic ("JPEG image is not valid: <problem>") for anything
+// malformed, including a truncated stream. Hostile headers are refused before anything large is
+// allocated: at most kMaxDecodedPixels pixels, and at most 512 pixels per byte of file, which no
+// Huffman-coded image can exceed (every block of the full-resolution component spends at least
+// one bit on its DC value; arithmetic-coded files that compress further are refused); progressive
+// files are also limited to 500 scans so decoding time stays bounded.
+ImageData DecodeJpeg(const uint8_t* data, size_t size, const JpegReadOptions& options = {});
+
+// Settings of EncodeJpeg: Quality 1..100 (clamped), Grayscale writes one channel, Progressive a
+// progressive file.
+struct JpegWriteOptions {
+  int Quality = 90;
+  bool Grayscale = false;
+  bool Progressive = false;
+};
+
+// Writes a JFIF file of the image (8-bit images through their palette; alpha is ignored). The output
+// depends only on the pixels and options. Raises EInvalidGraphic for an empty or inconsistent image
+// or when the image is larger than JPEG allows (65500 pixels a side).
+std::vector<uint8_t> EncodeJpeg(const ImageData& image, const JpegWriteOptions& options = {});
 
 }  // namespace vcl::detail

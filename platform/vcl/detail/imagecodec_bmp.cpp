@@ -104,9 +104,9 @@ BmpLayout ParseHeaders(const uint8_t* data, size_t size) {
   if (width > kMaxBmpSide || height > kMaxBmpSide)
     Invalid("size " + std::to_string(width) + " x " + std::to_string(height) + " exceeds " +
             std::to_string(kMaxBmpSide) + " pixels a side");
-  if (uint64_t(width) * uint64_t(height) > kMaxBmpPixels)
+  if (uint64_t(width) * uint64_t(height) > kMaxImagePixels)
     Invalid("size " + std::to_string(width) + " x " + std::to_string(height) + " exceeds " +
-            std::to_string(kMaxBmpPixels) + " pixels");
+            std::to_string(kMaxImagePixels) + " pixels");
   L.Width = int(width);
   L.Height = int(height);
 

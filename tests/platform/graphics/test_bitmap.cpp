@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "canvas_probe.h"
-#include "vcl/detail/paths.h"
+#include "vcl/sysutils_paths.h"
 #include "vcl/detail/raster_pool.h"
 
 using namespace vcl;

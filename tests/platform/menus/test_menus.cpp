@@ -137,6 +137,28 @@ TEST_F(MenuTest, ARightClickOnAControlShowsItsMenu) {
   EXPECT_EQ(Menu->PopupComponent(), nullptr);
 }
 
+// A control's menu and a menu's popup component share one free-notification link: switching either
+// side must not cut the other's, or a pointer dangles once the other component goes.
+TEST_F(MenuTest, MenuAndControlForgetEachOtherWhicheverGoesFirst) {
+  auto* box = new TGraphicControl(Form);
+  box->SetParent(Form);
+  auto* other = new TPopupMenu(Form);
+  box->SetPopupMenu(Menu);
+  Menu->SetPopupComponent(box);
+  box->SetPopupMenu(other);  // the box leaves Menu, which still tracks the box
+  delete box;
+  EXPECT_EQ(Menu->PopupComponent(), nullptr);
+  EXPECT_EQ(other->PopupComponent(), nullptr);
+
+  box = new TGraphicControl(Form);
+  box->SetPopupMenu(other);
+  other->SetPopupComponent(box);
+  other->SetPopupComponent(nullptr);  // the menu leaves the box, which still shows the menu
+  delete other;
+  EXPECT_EQ(box->PopupMenu<TComponent>(), nullptr);
+  delete box;
+}
+
 // Runs the menu in its window, acting on each level as it opens; Act gets the window and its level.
 class WindowTest : public MenuTest {
  protected:

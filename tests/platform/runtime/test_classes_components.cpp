@@ -17,13 +17,16 @@ using THeard = std::vector<std::pair<TOperation, uintptr_t>>;
 uintptr_t Addr(const TComponent* c) { return reinterpret_cast<uintptr_t>(c); }
 
 // Writes its destruction into a shared journal (with whether it was already marked csDestroying),
-// keeps what it hears about other components, and drops its reference when told. (A component
+// keeps what it hears about other components (it asks for its family's news unless told not to),
+// and drops its reference when told. (A component
 // announced while it is being constructed, or heard of while it is being destroyed, is only a
 // TComponent at that moment.)
 class TProbe : public TComponent {
  public:
-  TProbe(TComponent* owner, std::string id, std::vector<std::string>& journal)
-      : TComponent(owner), FId(std::move(id)), FJournal(journal) {}
+  TProbe(TComponent* owner, std::string id, std::vector<std::string>& journal, bool family = true)
+      : TComponent(owner), FId(std::move(id)), FJournal(journal) {
+    SetFamilyNotifications(family);
+  }
   ~TProbe() override {
     FJournal.push_back("free " + FId + (ComponentState().Contains(csDestroying) ? "" : " (unmarked)"));
   }
@@ -108,6 +111,39 @@ TEST(Component, NewComponentIsAnnouncedToTheOwnersFamily) {
   EXPECT_TRUE(b->Heard.empty());
 }
 
+// Family news reach only the components that asked; a free-notification partner that did not ask
+// still hears of its partner's end, once.
+TEST(Component, OnlyComponentsThatAskHearOfTheirFamily) {
+  std::vector<std::string> journal;
+  TProbe form(nullptr, "form", journal);
+  auto* asked = new TProbe(&form, "asked", journal);
+  auto* quiet = new TProbe(&form, "quiet", journal, false);
+  auto* inner = new TProbe(asked, "inner", journal);  // asked's own listener hears what asked hears
+  auto* b = new TProbe(&form, "b", journal);
+  const uintptr_t bAddr = Addr(b);
+  // (asked owns inner, so it hears of it as its owner.)
+  EXPECT_EQ(asked->Heard, (THeard{{opInsert, Addr(quiet)}, {opInsert, Addr(inner)}, {opInsert, bAddr}}));
+  EXPECT_EQ(inner->Heard, (THeard{{opInsert, bAddr}}));
+  EXPECT_TRUE(quiet->Heard.empty());
+
+  quiet->Ref = b;
+  b->FreeNotification(quiet);
+  asked->Ref = b;
+  b->FreeNotification(asked);
+  for (TProbe* p : {asked, quiet, inner}) p->Heard.clear();
+  delete b;
+  for (TProbe* p : {asked, quiet, inner}) EXPECT_EQ(p->Heard, (THeard{{opRemove, bAddr}}));
+  EXPECT_EQ(quiet->Ref, nullptr);
+  EXPECT_EQ(asked->Ref, nullptr);
+
+  asked->SetFamilyNotifications(false);
+  asked->Heard.clear();
+  inner->Heard.clear();
+  new TProbe(&form, "c", journal);
+  EXPECT_TRUE(asked->Heard.empty());
+  EXPECT_TRUE(inner->Heard.empty());
+}
+
 TEST(Component, InsertMovesRemoveReleases) {
   std::vector<std::string> journal;
   TProbe one(nullptr, "one", journal);
@@ -119,6 +155,7 @@ TEST(Component, InsertMovesRemoveReleases) {
   EXPECT_EQ(x->Owner(), &two);
   EXPECT_EQ(one.ComponentCount(), 0);
   EXPECT_EQ(two.FindComponent("edit1"), x);
+  EXPECT_EQ(one.FindComponent("edit1"), nullptr);
 
   two.RemoveComponent(x);
   EXPECT_EQ(x->Owner(), nullptr);
@@ -263,6 +300,14 @@ TEST(Component, NamesAreUniqueWithinAnOwnerRegardlessOfCase) {
   EXPECT_EQ(form.FindComponent("Edit2"), nullptr);
   other->SetName("Edit2");
   EXPECT_EQ(form.FindComponent("EDIT2"), other);
+  // A freed name is free again; a deleted component is no longer found.
+  edit->SetName("Renamed");
+  EXPECT_EQ(form.FindComponent("Edit1"), nullptr);
+  other->SetName("Edit1");
+  EXPECT_EQ(form.FindComponent("edit1"), other);
+  delete other;
+  EXPECT_EQ(form.FindComponent("Edit1"), nullptr);
+  EXPECT_EQ(form.FindComponent("renamed"), edit);
 
   // The same name under another owner, or without owner, is fine.
   TComponent form2(nullptr);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "vcl/classes.h"
-#include "vcl/detail/paths.h"
+#include "vcl/sysutils_paths.h"
 
 using namespace vcl;
 namespace fs = std::filesystem;

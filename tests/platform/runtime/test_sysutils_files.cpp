@@ -10,7 +10,7 @@
 #include <fstream>
 #include <map>
 
-#include "vcl/detail/paths.h"
+#include "vcl/sysutils_paths.h"
 #include "vcl/sysutils.h"
 
 using namespace vcl;

@@ -80,6 +80,34 @@ TEST_F(MemoTest, LinesChangeTheTextAndRunChange) {
   EXPECT_EQ(lines->Count(), 0);
 }
 
+// Lines added inside an update reach the text in one change at its end; reading the list in
+// between sees them, and an update that only adds to an open last line still breaks it first.
+TEST_F(MemoTest, LinesAddedInAnUpdateArriveAsOneChange) {
+  TStrings* lines = Memo->Lines();
+  Memo->SetText("open");
+  Changes = 0;
+  lines->BeginUpdate();
+  lines->Add("a");
+  lines->Add("b");
+  EXPECT_EQ(Changes, 0);
+  EXPECT_EQ(lines->Count(), 3);
+  EXPECT_EQ(lines->Strings(2), "b");  // a read brings them into the text
+  EXPECT_EQ(Changes, 1);
+  lines->Add("c");
+  lines->Delete(0);  // "open"
+  lines->Add("d");
+  lines->EndUpdate();
+  EXPECT_EQ(Memo->Text(), "a\r\nb\r\nc\r\nd\r\n");
+  EXPECT_EQ(Changes, 4);  // the read, c with the delete's own change, then d at the end
+
+  TStringList source;
+  for (int i = 0; i < 5; ++i) source.Add(std::to_string(i));
+  Changes = 0;
+  lines->Assign(&source);
+  EXPECT_EQ(Memo->Text(), "0\r\n1\r\n2\r\n3\r\n4\r\n");
+  EXPECT_EQ(Changes, 2);  // emptied, then filled
+}
+
 TEST_F(MemoTest, LinesKeepTheCaret) {
   Automation::TypeText(Memo, "abc\ndef");
   int caret = Memo->SelStart();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -377,6 +378,12 @@ const BadCase kBadFiles[] = {
     {"object F: TForm\nend\nend", "Line 3: End of file expected but 'end' found"},
     {"object F: TForm\n  object M: TMemo\n    Lines.Strings = ('a'\n", "Line 4: ')' expected but end of file found"},
     {"object F: TFrom\nend", "Line 1: Class TFrom not found"},
+    {"object F: TForm\n  Caption = #00000065\nend", "Line 2: Character code #0000006... has more than 7 digits"},
+    {"object F: TForm\n  object B: TButton\n    PopupMenu = L\n  end\n  object L: TLabel\n  end\nend",
+     "Line 3: TButton.PopupMenu: Component 'L' has the wrong class"},
+    // A handler offered for one sender class is not bound to another's event.
+    {"object F: TForm\n  object L: TLabel\n    OnClick = TimerTick\n  end\nend",
+     "Line 3: TLabel.OnClick: Handler TimerTick takes a TTimer, not a TLabel"},
     {"object F: TEdit\nend", "Line 1: TEdit: Cannot read into a TForm"},
     {"object F: TForm\n  object X: TFont\n  end\nend", "Line 2: TFont: Not a component class"},
     {"object F: TForm\n  object L: TLabel\n    object B: TButton\n    end\n  end\nend",
@@ -420,7 +427,8 @@ TEST_P(BadFile, RaisesTheExactErrorAndChangesNothing) {
   form.SetName("Before");
   form.SetCaption("kept");
   TEventHandlers handlers;
-  handlers.Add<TKeyEvent>("KeyHandler", [](TObject*, WORD&, TShiftState) {});
+  handlers.Add<TKeyEvent>("KeyHandler", [](TObject*, WORD&, TShiftState) {})
+      .Add<TNotifyEvent, TTimer>("TimerTick", [](TObject*) { ADD_FAILURE() << "bound to another class"; });
   try {
     ReadFormText(&form, GetParam().Text, handlers);
     FAIL() << "no error";
@@ -435,6 +443,44 @@ TEST_P(BadFile, RaisesTheExactErrorAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadFile, ::testing::ValuesIn(kBadFiles));
+
+// What a hostile file costs is bounded: the text's size, and the length of the error message
+// however long the names it quotes.
+TEST_F(FormFileTest, HostileSizesEndInShortErrors) {
+  std::string path = "object F: TForm\n  ";
+  for (int i = 0; i < 100000; ++i) path += "Font.";
+  path += "Size = 1\nend\n";
+  std::string big = "object F: TForm\n  Caption = '";
+  big.append(kMaxFormFileSize, 'x');
+  big += "'\nend\n";
+  struct Case {
+    const std::string* text;
+    const char* start;
+  };
+  const Case cases[] = {{&path, "Line 2: TForm.Font.Font.Font."},
+                        {&big, "Line 1: Form file too large: 16777251 bytes (at most 16777216)"}};
+  for (const Case& c : cases) {
+    TForm form(nullptr);
+    try {
+      ReadFormText(&form, *c.text);
+      ADD_FAILURE() << "read";
+    } catch (const EFormReadError& e) {
+      EXPECT_EQ(e.Message().rfind(c.start, 0), 0u) << e.Message().substr(0, 200);
+      EXPECT_LT(e.Message().size(), 600u);
+    }
+  }
+}
+
+// Signs on INF and NAN read alike: -NAN is a NaN as -INF is an infinity.
+TEST_F(FormFileTest, SignedInfinitiesAndNaNsParse) {
+  const TFormObject tree = ParseFormText("object F: TForm\n  A = -INF\n  B = -NAN\n  C = +NAN\n  D = +INF\nend\n");
+  ASSERT_EQ(tree.Properties.size(), 4u);
+  for (const TFormProperty& p : tree.Properties) EXPECT_EQ(p.Value.Kind, TFormValue::vkFloat) << p.Name;
+  EXPECT_EQ(tree.Properties[0].Value.Float, -HUGE_VALL);
+  EXPECT_TRUE(std::isnan(tree.Properties[1].Value.Float));
+  EXPECT_TRUE(std::isnan(tree.Properties[2].Value.Float));
+  EXPECT_EQ(tree.Properties[3].Value.Float, HUGE_VALL);
+}
 
 TEST_F(FormFileTest, AFailedBuildPutsTheRootBackAndFreesWhatItMade) {
   TForm form(nullptr);

@@ -1,5 +1,5 @@
 // Windows paths of the component world mapped onto one host folder that stands for drive C:.
-#include "vcl/detail/paths.h"
+#include "vcl/sysutils_paths.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,8 @@
+object F: TForm
+  object T: TTimer
+    OnTimer = PickerChange
+  end
+  object L: TLabel
+    OnClick = MenuClick
+  end
+end
