@@ -678,19 +678,59 @@ object GalleryForm: TForm
         Left = 6
         Top = 6
         Width = 368
-        Height = 290
+        Height = 346
         Caption = 'Report list'
-        object ReportList: TReportListView
+        // Typing in the filter edit filters the list live in the syntax the combo box names
+        // (ReportFilterChange); Export writes C:\gallery\parts.xml and parts.csv, Import reads the
+        // XML document back into this list and the CSV file into the empty list beside it.
+        object ReportFilterEdit: TEdit
           Left = 12
           Top = 22
+          Width = 220
+          OnChange = ReportFilterChange
+        end
+        object ReportFilterMode: TComboBox
+          Left = 240
+          Top = 22
+          Width = 116
+          Style = csDropDownList
+          Items.Strings = (
+            'Simple'
+            'Boolean'
+            'Grep')
+          ItemIndex = 0
+          OnChange = ReportFilterChange
+        end
+        object ReportList: TReportListView
+          Left = 12
+          Top = 52
           Width = 344
-          Height = 258
+          Height = 252
           NrOfRows = 8
           CommonHeader = 'Parts inventory'#10'spring stock count'
           CommonHeaderVisible = True
           CommonHeaderHeight = 32
           HighLightRow = 3
           HighLightBold = True
+        end
+        object ReportExportButton: TButton
+          Left = 12
+          Top = 312
+          Caption = 'Export'
+          OnClick = ReportExportClick
+        end
+        object ReportImportButton: TButton
+          Left = 93
+          Top = 312
+          Caption = 'Import'
+          OnClick = ReportImportClick
+        end
+        object ReportFilterNote: TLabel
+          Left = 176
+          Top = 316
+          Width = 180
+          AutoSize = False
+          Caption = '8 of 8 rows shown'
         end
       end
       object EmptyReportGroup: TGroupBox

@@ -97,10 +97,65 @@ struct Gallery {
     }
   }
 
+  // Filters the report list live by the filter edit in the mode the combo box names, keeping the
+  // sort; a bad expression leaves the list as it was and shows its error.
+  void ReportFilter() {
+    auto* list = Find<orv::TReportListView>(Form, "ReportList");
+    auto* edit = Find<TEdit>(Form, "ReportFilterEdit");
+    auto* mode = Find<TComboBox>(Form, "ReportFilterMode");
+    auto* note = Find<TLabel>(Form, "ReportFilterNote");
+    if (list == nullptr || edit == nullptr || mode == nullptr) return;
+    std::string text;
+    try {
+      list->FilterAndSort(edit->Text(), {}, true, static_cast<orv::TFilterMode>(std::clamp(mode->ItemIndex(), 0, 2)),
+                          list->LastSortColumn(), list->LastSortOrder());
+      text = std::to_string(list->NrOfShownRows()) + " of " + std::to_string(list->NrOfRows()) + " rows shown";
+    } catch (const Exception& e) {
+      text = "Filter not applied";
+      Status(e.Message());
+    }
+    if (note != nullptr) note->SetCaption(text);
+  }
+
+  // Export writes the report list as C:\gallery\parts.xml and parts.csv; Import reads the XML
+  // document back into the list and the CSV file into the empty list.
+  void ReportExport() {
+    auto* list = Find<orv::TReportListView>(Form, "ReportList");
+    if (list == nullptr) return;
+    try {
+      ForceDirectories("C:\\gallery");
+      list->SaveAsXMLFile("C:\\gallery\\parts.xml", "parts");
+      const int rows = list->ExportCSV("C:\\gallery\\parts.csv", orv::csvdComma, true, false, 1, 1,
+                                       list->NrOfColumns(), list->NrOfRows());
+      Status("Exported " + std::to_string(rows) + " rows to C:\\gallery\\parts.xml and parts.csv.");
+    } catch (const Exception& e) {
+      Status("Export failed: " + e.Message());
+    }
+  }
+
+  void ReportImport() {
+    auto* list = Find<orv::TReportListView>(Form, "ReportList");
+    auto* other = Find<orv::TReportListView>(Form, "EmptyReportList");
+    if (list == nullptr || other == nullptr) return;
+    try {
+      if (!list->LoadFromXMLFile("C:\\gallery\\parts.xml", "parts")) {
+        Status("C:\\gallery\\parts.xml is not a parts list.");
+        return;
+      }
+      const int rows = other->ImportCSV("C:\\gallery\\parts.csv", orv::csvdComma, true);
+      Status("Imported " + std::to_string(list->NrOfRows()) + " rows from parts.xml, " + std::to_string(rows) +
+             " from parts.csv.");
+      ReportFilter();
+    } catch (const Exception& e) {
+      Status("Import failed: " + e.Message());
+    }
+  }
+
   // Fills what a form file cannot hold: the string grid's cells, the report lists' columns and
   // cells, and the tree's first level (each family's members arrive when it is first expanded).
   void Create(TObject*) {
     FillReportLists();
+    ReportFilter();  // a filter text the form file brings applies from the start
     PrepareCalendarAndFolders();
     if (auto* tree = Find<TTreeView>(Form, "FamilyTree")) {
       for (const char* family : {"Numeric entry", "Report list", "Indicators", "Buttons and selectors",
@@ -280,6 +335,9 @@ struct Gallery {
         .Add<TNotifyEvent, TTimer>("GalleryTick", [this](TObject* s) { Tick(s); })
         .Add<TNotifyEvent>("ProgBarStep", [this](TObject* s) { ProgBarStep(s); })
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
+        .Add<TNotifyEvent>("ReportFilterChange", [this](TObject*) { ReportFilter(); })
+        .Add<TNotifyEvent, TButton>("ReportExportClick", [this](TObject*) { ReportExport(); })
+        .Add<TNotifyEvent, TButton>("ReportImportClick", [this](TObject*) { ReportImport(); })
         .Add<TNotifyEvent>("OkClick", [this](TObject*) { Status("OK pressed."); })
         .Add<TNotifyEvent>("CancelClick", [this](TObject*) { Status("Cancel pressed."); })
         .Add<TTVChangedEvent>("TreeChange",
