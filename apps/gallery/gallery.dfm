@@ -862,8 +862,8 @@ object GalleryForm: TForm
       // Analog meters in each dial shape: a 90-degree speedometer the gallery's clock drives
       // (GalleryTick), a logarithmic 300-degree dial whose value under the mouse pointer shows in a
       // numeric label (MeterMouseMove), a half-circle thermometer with two needles, shadows and
-      // coloured bands, a 270-degree dial and a full-circle compass whose last label is dropped so
-      // that 0 and 360 do not overlap (CompassLabel).
+      // coloured bands, a 270-degree dial and a full circle of minutes whose last label is dropped
+      // so that 0 and 60 do not print over each other (FullCircleLabel).
       object MeterSpeedGroup: TGroupBox
         Left = 6
         Top = 6
@@ -1014,25 +1014,24 @@ object GalleryForm: TForm
           LimWatchLowOn = False
           AnchorSize = 12
         end
-        object MeterCompass: TMeter
+        object MeterMinutes: TMeter
           Left = 186
           Top = 22
           Width = 170
           Height = 210
           MeterLayout = mlCirc360
-          MeterMaxValue = 360
+          MeterMaxValue = 60
           MeterDecPlaces = 0
-          MeterNrTicks = 4
-          MeterShortTicks = False
-          ThresholdHigh = 360
-          Value = 225
-          Caption = 'heading'
+          MeterNrTicks = 6
+          ThresholdHigh = 60
+          Value = 37
+          Caption = 'min'
           LimWatchLowOn = False
           LimWatchHighOn = False
           AnchorSize = 10
           NeedleLayout.ColorBody = clTeal
           NeedleLayout.HeadAngle = 50
-          OnBeforeDrawScaleLabel = CompassLabel
+          OnBeforeDrawScaleLabel = FullCircleLabel
         end
       end
     end

@@ -294,7 +294,11 @@ struct Gallery {
         .Add<orv::TMouseMoveInMeterEvent, orv::TMeter>(
             "MeterMouseMove", [this](TObject* s, bool within, TShiftState, double v) { MeterMouseMove(s, within, v); })
         .Add<orv::TmtBeforeDrawScaleLabelEvent, orv::TMeter>(
-            "CompassLabel", [](TObject*, TCanvas*, std::string& label, int, int) { label += "\xC2\xB0"; })
+            "FullCircleLabel", [](TObject* s, TCanvas*, std::string& label, int, int) {
+              // On a full circle Max lies on Min: its label goes.
+              auto* meter = dynamic_cast<orv::TMeter*>(s);
+              if (meter != nullptr && label == meter->ScaleLabelText(meter->MeterMaxValue())) label.clear();
+            })
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
         .Add<TNotifyEvent>("OkClick", [this](TObject*) { Status("OK pressed."); })
         .Add<TNotifyEvent>("CancelClick", [this](TObject*) { Status("Cancel pressed."); })
