@@ -26,6 +26,7 @@
 #include "calendar/orv_foldertree.h"
 #include "calendar/orv_minical.h"
 #include "numeric/orv_numlab.h"
+#include "indicators/orv_meter.h"
 #include "indicators/orv_progbar.h"
 #include "indicators/orv_sevenseg.h"
 #include "replist/orv_replist_view.h"
@@ -241,6 +242,17 @@ struct Gallery {
       counter->SetCaption(std::to_string(ms / 100 % 100000));
       counter->SetColorText(ms / 5000 % 2 == 0 ? 0x0000C0FF : 0x00FFD000);
     }
+    // The speedometer swings between 15 and 145 km/h every 12 seconds: one repaint per tick.
+    if (auto* speed = Find<orv::TMeter>(Form, "MeterSpeed"))
+      speed->SetValue(80 - 65 * std::cos(static_cast<double>(ms % 12000) / 12000 * 2 * 3.141592653589793));
+  }
+
+  // The value under the pointer on the logarithmic meter, or nothing outside its sweep.
+  void MeterMouseMove(TObject* Sender, bool WithinRange, double Value) {
+    auto* reading = Find<orv::TNumLab>(Form, "MeterReading");
+    if (dynamic_cast<orv::TMeter*>(Sender) == nullptr || reading == nullptr) return;
+    reading->SetEmpty(!WithinRange);
+    if (WithinRange) reading->SetValue(Value);
   }
 
   // The stepping progress bar starts again once it is full.
@@ -334,6 +346,14 @@ struct Gallery {
     h.Add<TNotifyEvent, TForm>("GalleryCreate", [this](TObject* s) { Create(s); })
         .Add<TNotifyEvent, TTimer>("GalleryTick", [this](TObject* s) { Tick(s); })
         .Add<TNotifyEvent>("ProgBarStep", [this](TObject* s) { ProgBarStep(s); })
+        .Add<orv::TMouseMoveInMeterEvent, orv::TMeter>(
+            "MeterMouseMove", [this](TObject* s, bool within, TShiftState, double v) { MeterMouseMove(s, within, v); })
+        .Add<orv::TmtBeforeDrawScaleLabelEvent, orv::TMeter>(
+            "FullCircleLabel", [](TObject* s, TCanvas*, std::string& label, int, int) {
+              // On a full circle Max lies on Min: its label goes.
+              auto* meter = dynamic_cast<orv::TMeter*>(s);
+              if (meter != nullptr && label == meter->ScaleLabelText(meter->MeterMaxValue())) label.clear();
+            })
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
         .Add<TNotifyEvent>("ReportFilterChange", [this](TObject*) { ReportFilter(); })
         .Add<TNotifyEvent, TButton>("ReportExportClick", [this](TObject*) { ReportExport(); })
