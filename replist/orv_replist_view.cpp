@@ -4,6 +4,7 @@
 // Sections: paint suspension; construction; layout and header heights; properties; data
 // interface; row operations; Assign and the change relay; published properties.
 #include "replist/orv_replist_view.h"
+#include "replist/orv_replist_view_impl.h"
 
 #include <algorithm>
 #include <new>
@@ -23,29 +24,6 @@ constexpr uint8_t RowDisabledBit = 64;
 constexpr uint8_t ColSelectedBit = 128;
 
 }  // namespace
-
-// ---- Paint suspension ---------------------------------------------------------------------------
-
-// Suspends painting for a bulk operation. Restore() puts the former value back through the
-// SuppressPaint setter (one repaint); leaving by an exception puts it back without painting.
-class TPaintSuspension {
- public:
-  explicit TPaintSuspension(TReportListView& View) : FView(View), FOld(View.SuppressPaint()) {
-    View.SetSuppressPaint(true);
-  }
-  ~TPaintSuspension() {
-    if (!FRestored) FView.FSuppressPaint = FOld;
-  }
-  void Restore() {
-    FRestored = true;
-    FView.SetSuppressPaint(FOld);
-  }
-
- private:
-  TReportListView& FView;
-  bool FOld;
-  bool FRestored = false;
-};
 
 // ---- Construction -------------------------------------------------------------------------------
 
@@ -123,7 +101,7 @@ int TReportListView::CountHeadRows() const { return (FComHdVis ? 1 : 0) + (FColH
 
 void TReportListView::ApplyRowLayout() {
   const int h = CountHeadRows();
-  SetRowCount(std::max(h + NrOfRows(), h + 1));
+  SetRowCount(std::max(h + NrOfShownRows(), h + 1));
   TCustomGrid::SetFixedRows(h);
 }
 
@@ -146,6 +124,7 @@ int TReportListView::DataColumnAt(int ACol) const {
 
 void TReportListView::SetNrOfRows(int Value) {
   FRLData->SetNrOfRows(Value);
+  DropFilter();
   SetSelection(TGridRect(0, 0, 0, 0));
   ApplyRowLayout();
   SetHeaderHeights();
@@ -217,7 +196,7 @@ int TReportListView::TopRow() const { return TCustomGrid::TopRow() - CountHeadRo
 void TReportListView::SetTopRow(int Value) {
   const int h = CountHeadRows();
   int g = Value + h - 1;
-  g = std::min(g, h + NrOfRows() - 1);
+  g = std::min(g, h + NrOfShownRows() - 1);
   g = std::max(g, h);
   TCustomGrid::SetTopRow(g);
 }
@@ -488,6 +467,7 @@ int TReportListView::AddRow() {
 
 int TReportListView::InsertRow(int r) {
   HideEditor();
+  DropFilter();
   TPaintSuspension suspension(*this);
   if (r >= 1 && r <= NrOfRows()) {
     FRLData->Strings->InsertRow(r);
@@ -505,6 +485,7 @@ int TReportListView::InsertRow(int r) {
 
 void TReportListView::RemoveRow(int r) {
   HideEditor();
+  DropFilter();
   if (r < 1 || r > NrOfRows()) return;
   const int h = CountHeadRows();
   if (NrOfRows() >= h) {
@@ -541,6 +522,7 @@ void TReportListView::Fill(const std::string& s) {
 
 void TReportListView::Clear() {
   HideEditor();
+  DropFilter();
   FRLData->Clear();
   ResetColumnArrays(NrOfColumns());
   Paint();
@@ -564,11 +546,22 @@ void TReportListView::ConnectContainer() {
   TStringArray* s = FRLData->Strings;
   s->SetOnChange([this](TObject*) { StringsHasChanged(); });
   s->SetOnPercentDone([this](TObject*, int Percent) { RepListPercDone(Percent); });
-  s->SetOnBeforeSortExchange(
-      [this](TObject*, const std::string& Text, std::string& Key) { BeforeSortExchange(Text, Key); });
   FRLData->SetOnPercentDone([this](TObject*, int Percent) { RepListPercDone(Percent); });
   FRLData->SetOnBeforeHTMLExport(
       [this](TObject*, std::string& Text, int Col, int Row) { BeforeHTMLExport(Text, Col, Row); });
+  ConnectSortRelay();
+}
+
+// The container converts the string array's ANSI cells to UTF-8 and back; the view passes them
+// on with itself as Sender.
+void TReportListView::ConnectSortRelay() {
+  if (FOnBefSortExc) {
+    FRLData->SetOnBeforeSortExchange([this](TObject*, const std::string& Text, std::string& Key) {
+      if (FOnBefSortExc) FOnBefSortExc(this, Text, Key);
+    });
+  } else {
+    FRLData->SetOnBeforeSortExchange(nullptr);
+  }
 }
 
 void TReportListView::StringsHasChanged() {
@@ -578,15 +571,6 @@ void TReportListView::StringsHasChanged() {
 
 void TReportListView::RepListPercDone(int Percent) {
   if (FOnPercentDone) FOnPercentDone(this, Percent);
-}
-
-// The string array passes raw ANSI cells; the handler sees UTF-8, as the container's does.
-void TReportListView::BeforeSortExchange(const std::string& s, std::string& s2) {
-  if (!FOnBefSortExc) return;
-  const std::string text = AnsiToUtf8(s);
-  std::string key = AnsiToUtf8(s2);
-  FOnBefSortExc(this, text, key);
-  s2 = ToShortString(key);
 }
 
 void TReportListView::BeforeHTMLExport(std::string& Text, int Col, int Row) {
@@ -617,6 +601,7 @@ void TReportListView::Assign(TPersistent* Source) {
   }
   // The container first: when it fails, the view is unchanged.
   FRLData->Assign(src->FRLData);
+  DropFilter();
 
   FAutoAdvance = src->FAutoAdvance;
   FLastMousePosX = src->FLastMousePosX;

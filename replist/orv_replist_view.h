@@ -21,6 +21,16 @@
 // container is never shown. With no data rows the grid keeps one empty row below the head rows,
 // which Paint covers with the empty-table message.
 //
+// Sorting and filtering (orv_replist_view_sort.cpp). Sorting only permutes the rows (the
+// container's string array keeps the permutation); UnSort brings back the stored order.
+// FilterAndSort hides the rows that do not match: they stay in the container, the permutation puts
+// the shown rows first, in their sorted order, and the hidden ones after them. So while a filter is
+// in force, rows 1..NrOfShownRows of the data interface address the shown rows, in the order the
+// grid shows them, and NrOfRows still counts every row (rows beyond NrOfShownRows are the hidden
+// ones). Sort and UnSort keep the filter (the shown rows stay shown, in the new order); a change of
+// the set of rows (NrOfRows, AddRow, InsertRow, RemoveRow, RemoveEmptyRows, Clear, Assign, the
+// importers) ends it and shows every row again, as does FilterAndSort with an empty expression.
+//
 // Repainting. Wherever a setter or method repaints, it calls Paint directly; Paint does nothing
 // while SuppressPaint is true, which it is from construction until the window exists (CreateWnd).
 // Bulk operations suspend painting and repaint once when they restore it.
@@ -47,8 +57,7 @@
 //   to the copied layout.
 // - AsNumber trims blanks only: a tab or line break around a number makes it invalid.
 // - The in-place editor, mouse and key handling, the row and column selection accessors, the
-//   column check-mark operations, sorting, the exchange formats and the row editor are not part of
-//   this unit yet; SetRowSelectMode, TopRow, LeftCol and ColWidths are, since painting and the
+//   column check-mark operations and the row editor are not part of this unit yet; SetRowSelectMode, TopRow, LeftCol and ColWidths are, since painting and the
 //   published properties need them.
 #pragma once
 
@@ -59,6 +68,7 @@
 
 #include "foundation/orv_core.h"
 #include "replist/orv_replist_data.h"
+#include "replist/orv_replist_filter.h"
 #include "vcl/grids.h"
 #include "vcl/stdctrls.h"
 
@@ -241,6 +251,8 @@ class TReportListView : public vcl::TCustomDrawGrid {
   int LastSortColumn() const { return FRLData->LastSortColumn(); }
   bool LastSortOrder() const { return FRLData->LastSortOrder(); }
   int SecondarySortColumn() const { return FRLData->SecondarySortColumn(); }
+  // Accepts -1..NrOfColumns, then raises OnChangeSetup; other values are ignored.
+  void SetSecondarySortColumn(int Value);
   bool CheckMarksReadOnly() const { return FROCheckMarks; }
   void SetCheckMarksReadOnly(bool Value);
   // The data row above which the inter-row line is drawn, 0 for none.
@@ -307,6 +319,63 @@ class TReportListView : public vcl::TCustomDrawGrid {
   // flags and the column order.
   void Clear();
 
+  // ---- sorting and filtering (see the top of this header)
+  // The container's Sort and UnSort, keeping the filter, then a repaint.
+  void Sort(int Col, int ColSec, bool Ascending);
+  void UnSort();
+  // A click on a column header at client point (X, Y): when SortEnabled is true and the point lies
+  // in a column header cell more than 4 pixels from both of its side edges, sorts by that column
+  // (SortByGridColumn) and returns true; otherwise does nothing and returns false.
+  bool SortByHeaderClick(int X, int Y);
+  // Sorts by the data column shown at grid column ACol (0-based), in the direction of the toggled
+  // SortToggle (so the first sort after creation is descending, the next ascending, whatever the
+  // column), with SecondarySortColumn as second key; the hourglass cursor shows meanwhile. The
+  // record selected before stays selected. Nothing happens for a column outside the grid.
+  void SortByGridColumn(int ACol);
+  // Shows only the rows whose cells in FilterColumns (data columns; empty: all columns 1..NrOfColumns,
+  // column 0 being a hidden value; columns outside 0..NrOfColumns are skipped) match FilterExp in
+  // the syntax of FilterMode (orv_replist_filter.h), then sorts them by SortColumn in the direction
+  // Ascending (a SortColumn outside 0..NrOfColumns restores the stored order instead), with
+  // SecondarySortColumn as second key. OnBeforeFilter is raised for every row with its number in
+  // the current order (every row addressable, none hidden yet), Found set to the view's own match
+  // and CombineWithInternalSearch to loNone; the row shows when ApplyLogicOp(Combine, own match,
+  // Found) is true (loNone keeps the own match, loReplace takes Found). A bad expression raises
+  // EORVRepListError before anything changes; so does a regular expression that reaches its match
+  // limit, leaving the rows as they were. The grid's selection moves to the first row.
+  void FilterAndSort(const std::string& FilterExp, const std::vector<int>& FilterColumns, bool IgnoreCase,
+                     TFilterMode FilterMode, int SortColumn, bool Ascending);
+  // Rows the grid shows: NrOfRows, or fewer while a filter hides some.
+  int NrOfShownRows() const;
+  bool RowsFiltered() const { return NrOfShownRows() < NrOfRows(); }
+
+  // ---- exchange formats: the container's (orv_replist_data.h), then the view takes on the new
+  // table's shape (a new column count resets the column layout) and repaints.
+  int ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders);
+  int ExportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders, bool IncludeCommonHeader,
+                int FirstCol, int FirstRow, int LastCol, int LastRow) {
+    return FRLData->ExportCSV(FName, Delimiter, IncludeColHeaders, IncludeCommonHeader, FirstCol, FirstRow, LastCol,
+                              LastRow);
+  }
+  int LoadLinesFromFile(int Column, int FirstRow, const std::string& FName);
+  bool ReadFromXMLString(const std::string& InString, const std::string& DataID);
+  bool ReadFromXMLStream(vcl::TStream* InStream, const std::string& DataID);
+  bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  bool ReadFromOpenXMLFile(vcl::TextFile& F, const std::string& DataID);
+  void WriteToXMLStream(vcl::TStream* OutStream, bool CreateHeader, const std::string& DataID) {
+    FRLData->WriteToXMLStream(OutStream, CreateHeader, DataID);
+  }
+  void WriteToOpenXMLFile(vcl::TextFile& F, bool CreateHeader, const std::string& DataID) {
+    FRLData->WriteToOpenXMLFile(F, CreateHeader, DataID);
+  }
+  void SaveAsXMLFile(const std::string& FName, const std::string& DataID) { FRLData->SaveAsXMLFile(FName, DataID); }
+  void ExportHTMLTable(const std::string& FName, int LoC, int LoR, int HiC, int HiR,
+                       const std::vector<int>& ColumnSelection, int Border, int CellSpacing, int CellPadding,
+                       bool IncludeHeader, const std::string& HeadClass, const std::string& CellClass,
+                       const std::string& TableClass) {
+    FRLData->ExportHTMLTable(FName, LoC, LoR, HiC, HiR, ColumnSelection, Border, CellSpacing, CellPadding,
+                             IncludeHeader, HeadClass, CellClass, TableClass);
+  }
+
   // ---- notifications
   void Changed();
   void ChangedSetup();
@@ -333,7 +402,10 @@ class TReportListView : public vcl::TCustomDrawGrid {
   const TCursorKeyActionEvent& OnCursorKeyAction() const { return FOnCursorKeyAction; }
   void SetOnCursorKeyAction(TCursorKeyActionEvent Value) { FOnCursorKeyAction = std::move(Value); }
   const TBeforeSortExchgEvent& OnBeforeSortExchange() const { return FOnBefSortExc; }
-  void SetOnBeforeSortExchange(TBeforeSortExchgEvent Value) { FOnBefSortExc = std::move(Value); }
+  void SetOnBeforeSortExchange(TBeforeSortExchgEvent Value) {
+    FOnBefSortExc = std::move(Value);
+    ConnectSortRelay();
+  }
   const TBeforeHTMLExportEvent& OnBeforeHTMLExport() const { return FOnBefHTMLExport; }
   void SetOnBeforeHTMLExport(TBeforeHTMLExportEvent Value) { FOnBefHTMLExport = std::move(Value); }
   const TOnPercentDoneEvent& OnPercentDone() const { return FOnPercentDone; }
@@ -377,7 +449,16 @@ class TReportListView : public vcl::TCustomDrawGrid {
   void ConnectContainer();
   void StringsHasChanged();
   void RepListPercDone(int Percent);
-  void BeforeSortExchange(const std::string& s, std::string& s2);
+  // Installs the container's sort-exchange relay to this view while a handler is assigned, and
+  // removes it otherwise, so the string array sorts without key copies when nobody listens.
+  void ConnectSortRelay();
+  // Puts the shown rows first in the permutation, keeping the order within both groups.
+  void ApplyFilterOrder();
+  // Runs a reader of the container; when it took a table over, fits the grid to it and repaints.
+  template <class F>
+  auto LoadTable(F&& Reader);
+  // Ends the filter: every row shows again.
+  void DropFilter() { FHiddenStored.clear(); }
   void BeforeHTMLExport(std::string& Text, int Col, int Row);
   // Row count max(H + NrOfRows, H + 1), H fixed rows.
   void ApplyRowLayout();
@@ -448,6 +529,11 @@ class TReportListView : public vcl::TCustomDrawGrid {
   bool FFixedColOne = false;
   // Right edge of the head rows' visible columns, computed once per Paint for the header cells.
   int FHeadRight = 0;
+  // The filter: a hidden flag per stored row (empty: no filter), the row count it was made for
+  // (a different count means the rows changed underneath, which ends it) and the shown count.
+  std::vector<uint8_t> FHiddenStored;
+  int FFilterRows = 0;
+  int FShownRows = 0;
 };
 
 }  // namespace orv

@@ -73,7 +73,7 @@ void TReportListView::Paint() {
   if (FSuppressPaint) return;
   FHeadRight = HeadRight();
   TCustomDrawGrid::Paint();
-  if (NrOfRows() == 0) PaintEmptyMessage();
+  if (NrOfShownRows() == 0) PaintEmptyMessage();
   PaintInterRowLine();
 }
 
@@ -129,7 +129,7 @@ void TReportListView::PaintEmptyMessage() {
 void TReportListView::PaintInterRowLine() {
   const int p = FInterRowIndi;
   const int top = TopRow();
-  if (p == 0 || p < top || p > NrOfRows() + 1) return;
+  if (p == 0 || p < top || p > NrOfShownRows() + 1) return;
   TCanvas* c = Canvas();
   const int y = HeadRowsHeight() + (p - top) * (DefaultRowHeight() + 1);
   c->Pen()->SetStyle(psSolid);
@@ -175,7 +175,7 @@ TReportListView::TCellLook TReportListView::DataCellLook(int ACol, int ARow) {
   const int d = DataColumnAt(ACol);
   const int r = ARow - CountHeadRows() + 1;
   const TStringArray* s = FRLData->Strings;
-  const bool inTable = r >= 1 && r <= NrOfRows();
+  const bool inTable = r >= 1 && r <= NrOfShownRows();
   look.CheckMode = FRLData->GetColCheckMode(d);
   std::string text = inTable ? s->GetString(d, r) : std::string();
   if (ColumnIsPwd(d)) text = "******";
