@@ -25,6 +25,7 @@
 #include "buttons/orv_repsbut.h"
 #include "calendar/orv_foldertree.h"
 #include "calendar/orv_minical.h"
+#include "foundation/orv_components.h"
 #include "numeric/orv_numlab.h"
 #include "indicators/orv_meter.h"
 #include "indicators/orv_progbar.h"
@@ -591,6 +592,7 @@ int Run(int argc, char** argv) {
   const bool virtualTime = Application->BackendName() == "headless";
   if (virtualTime) Application->UseVirtualClock(true);
 
+  orv::RegisterAllComponents();  // the form file names them: every component unit is linked
   TForm* form = nullptr;
   Application->CreateForm(form);
   Gallery gallery;
