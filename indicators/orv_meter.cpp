@@ -20,6 +20,9 @@ namespace {
 // Below this a logarithmic scale has no usable end.
 constexpr double kLogFloor = 1e-100;
 
+// The largest picture file the meter reads (256 MiB).
+constexpr int64_t kMaxPictureFileSize = int64_t{256} << 20;
+
 bool Finite(double v) { return std::isfinite(v); }
 
 // The secondary needle's layout: the same settings, hidden at first. A class of its own tells the
@@ -414,13 +417,17 @@ void TMeter::SetFontCaption(TFont* Value) {
   Redraw();
 }
 
+// A layout made apart from any meter has no change handler; copying that nothing would leave the
+// meter deaf to later changes of its own layout, so it keeps its redraw then.
 void TMeter::SetNeedleLayout(TNeedleLayout* Value) {
   FNeedleLayout->Assign(Value);
+  if (!FNeedleLayout->OnChange()) FNeedleLayout->SetOnChange([this](TObject* Sender) { StyleChanged(Sender); });
   Redraw();
 }
 
 void TMeter::SetNeedleLayoutSec(TNeedleLayout* Value) {
   FNeedle2Layout->Assign(Value);
+  if (!FNeedle2Layout->OnChange()) FNeedle2Layout->SetOnChange([this](TObject* Sender) { StyleChanged(Sender); });
   Redraw();
 }
 
@@ -470,6 +477,14 @@ void TMeter::WMMouseMoveInMeter(TWMMouse& Message) {
 // ---- Pictures ----------------------------------------------------------------------------------------
 
 void TMeter::LoadPicture(const std::string& FileName, TBitmap& Target) {
+  {
+    // The whole file is read into memory: a size fit for a picture is checked first.
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    const int64_t size = file.Size();
+    if (size > kMaxPictureFileSize)
+      throw EInvalidGraphic("File \"" + FileName + "\" is too large for a picture: " + std::to_string(size) +
+                            " bytes (at most " + std::to_string(kMaxPictureFileSize) + ")");
+  }
   TPicture picture;
   try {
     picture.LoadFromFile(FileName);
