@@ -476,7 +476,7 @@ void TMeter::WMMouseMoveInMeter(TWMMouse& Message) {
 
 // ---- Pictures ----------------------------------------------------------------------------------------
 
-void TMeter::LoadPicture(const std::string& FileName, TBitmap& Target) {
+bool TMeter::LoadPicture(const std::string& FileName, TBitmap& Target) {
   {
     // The whole file is read into memory: a size fit for a picture is checked first.
     TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
@@ -493,15 +493,15 @@ void TMeter::LoadPicture(const std::string& FileName, TBitmap& Target) {
     throw EInvalidGraphic("File \"" + FileName + "\": " + e.Message());
   }
   Target.Assign(picture.Graphic());
-  // A PNG keeps its alpha in the fourth byte; remember whether it has any for the hub mask.
+  // A PNG keeps its alpha in the fourth byte of a 32-bit bitmap.
   auto* png = dynamic_cast<TPngImage*>(picture.Graphic());
-  Target.SetTransparent(png != nullptr && png->TransparencyMode() != ptmNone);
+  return png != nullptr && png->TransparencyMode() != ptmNone && Target.PixelFormat() == pf32bit;
 }
 
-void TMeter::BuildHub(TBitmap& Source) {
+void TMeter::BuildHub(TBitmap& Source, bool Alpha) {
   const int w = Source.Width(), h = Source.Height();
   const bool palette = Source.PixelFormat() == pf8bit;
-  const bool alpha = Source.Transparent() && Source.PixelFormat() == pf32bit;
+  const bool alpha = Alpha && !palette;
   // Which pixels are transparent, read in the source's own format before converting it.
   std::vector<uint8_t> clear(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   for (int y = 0; y < h && (palette || alpha); ++y) {
@@ -511,7 +511,6 @@ void TMeter::BuildHub(TBitmap& Source) {
   }
   auto image = std::make_unique<TBitmap>();
   image->Assign(&Source);
-  image->SetTransparent(false);
   image->SetPixelFormat(pf32bit);
   auto mask = std::make_unique<TBitmap>(w, h);
   mask->SetPixelFormat(pf32bit);
@@ -533,7 +532,6 @@ void TMeter::SetBackGroundImg(const std::string& Value) {
   if (!Value.empty() && !Loading()) {
     TBitmap loaded;
     LoadPicture(Value, loaded);
-    loaded.SetTransparent(false);
     AuxBGBmp->Assign(&loaded);
   }
   FBakGndFName = Value;
@@ -543,8 +541,7 @@ void TMeter::SetBackGroundImg(const std::string& Value) {
 void TMeter::SetAnchorImage(const std::string& Value) {
   if (!Value.empty() && !Loading()) {
     TBitmap loaded;
-    LoadPicture(Value, loaded);
-    BuildHub(loaded);
+    BuildHub(loaded, LoadPicture(Value, loaded));
   }
   FACoverFName = Value;
   Redraw();
@@ -555,7 +552,6 @@ void TMeter::LoadImagesAfterReading() {
     try {
       TBitmap loaded;
       LoadPicture(FBakGndFName, loaded);
-      loaded.SetTransparent(false);
       AuxBGBmp->Assign(&loaded);
     } catch (const Exception&) {
       FBakGndFName.clear();
@@ -564,8 +560,7 @@ void TMeter::LoadImagesAfterReading() {
   if (!FACoverFName.empty()) {
     try {
       TBitmap loaded;
-      LoadPicture(FACoverFName, loaded);
-      BuildHub(loaded);
+      BuildHub(loaded, LoadPicture(FACoverFName, loaded));
     } catch (const Exception&) {
       FACoverFName.clear();
     }

@@ -308,10 +308,11 @@ class TMeter : public vcl::TGraphicControl {
   bool StoreRange(double Min, double Max);
   void UpdateValue(double& Field, double Value, const TNeedleLayout& Layout);
   // Reads a picture file into Target (as a bitmap); raises the runtime's error naming the file.
-  static void LoadPicture(const std::string& FileName, vcl::TBitmap& Target);
+  // True when the picture has an alpha channel (kept in the fourth byte of its pixels).
+  static bool LoadPicture(const std::string& FileName, vcl::TBitmap& Target);
   // The hub picture and its mask from Source: transparent pixels black in the picture and white
   // in the mask, all others black in the mask.
-  void BuildHub(vcl::TBitmap& Source);
+  void BuildHub(vcl::TBitmap& Source, bool Alpha);
   void LoadImagesAfterReading();
 
   // Painting steps (orv_meter_paint.cpp).
