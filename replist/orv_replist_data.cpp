@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "replist/orv_replist_data.h"
+#include "replist/orv_replist_data_impl.h"
 #include "vcl/clipbrd.h"
 #include "vcl/streaming.h"
 
@@ -17,6 +18,10 @@ namespace {
 
 constexpr uint8_t kRowDisabled = 64;
 constexpr int64_t kMaxInt = INT32_MAX;
+
+}  // namespace
+
+namespace rldetail {
 
 // The UTF-8 form of every ANSI byte, taken once from the platform's conversion, so that the
 // clipboard text of a large table converts without a call per cell.
@@ -73,6 +78,12 @@ std::string AnsiOf(std::string_view utf8, size_t Max) {
 std::string ShortOf(std::string_view utf8) { return AnsiOf(utf8, vcl::ShortStringMaxLength); }
 
 std::string ColumnName(int k) { return "C-" + std::to_string(k); }
+
+}  // namespace rldetail
+
+namespace {
+
+using namespace rldetail;
 
 // A decimal integer (optional sign, then digits) at the start of s; 0 when there is none. The
 // value saturates at the 32-bit range.

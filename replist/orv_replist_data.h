@@ -10,6 +10,7 @@
 
 #include "foundation/orv_core.h"
 #include "vcl/classes.h"
+#include "vcl/sysutils.h"
 
 namespace orv {
 
@@ -47,6 +48,30 @@ struct TColFormatParts {
   std::string Default;             // the default part (bytes of the format, unconverted)
 };
 TColFormatParts ParseColumnFormat(std::string_view Format);
+
+// The elements of a report-list XML document, and their tag texts (RepListXmlTagText).
+enum TRepListXmlTag : int {
+  xmlNumCols,
+  xmlNumRows,
+  xmlColName,
+  xmlCheckedColumn,
+  xmlCommonHd,
+  xmlColumnFormat,
+  xmlCell,
+  xmlComment,
+  xmlEndReplist,
+  xmlInvalid
+};
+const char* RepListXmlTagText(TRepListXmlTag Tag);
+
+// Whether the text file FName (a Windows path) holds a report-list document with the identifier
+// DataID: a line that holds "<replist" and "orvkit" and, when DataID is not empty, id="..." with
+// that identifier (blanks around it ignored; case ignored throughout). An empty DataID accepts
+// any identifier, also none. A file that cannot be opened raises EInOutError.
+bool CheckIfValidReplist(const std::string& FName, const std::string& DataID);
+// The same for the lines of a stream from its current position; the stream is left after the last
+// line read. Lines are read up to 64 KiB each (the rest of a longer line is skipped).
+bool CheckIfValidReplist(vcl::TStream* InStream, const std::string& DataID);
 
 // The data of a report list.
 //
@@ -201,6 +226,84 @@ class TRLData : public vcl::TComponent {
   // Removes every row whose cells of columns 0..NrOfColumns read empty through Elem.
   void RemoveEmptyRows();
 
+  // ---- exchange formats (orv_replist_exchange.cpp; the formats are described there)
+  //
+  // Every reader builds a new table aside and takes it over only when it is complete, so a reader
+  // that fails (raising EORVRLDataError, or the platform's file error for a file that cannot be
+  // opened) or returns false leaves the container exactly as it was. A table the readers take
+  // over is unsorted. Files are Windows paths; texts are UTF-8.
+  //
+  // CSV (RFC 4180): fields separated by the delimiter; a field holding the delimiter, a double
+  // quote, CR, LF or a blank at either end is enclosed in double quotes, with each double quote
+  // doubled. Lines end in CR LF. The writer writes UTF-8 without a byte order mark; the reader
+  // takes UTF-8 with or without one, and a file that is not valid UTF-8 as Windows-1252 bytes.
+  // Header lines: with IncludeCommonHeader, a first line holding the common header as its only
+  // field; with IncludeColHeaders a line of the column names. The reader, with IncludeColHeaders,
+  // takes the first record as the column names, unless it has a single field and the next record
+  // more than one, in which case the first is the common header and the second the names.
+  //
+  // Writes the cells of columns FirstCol..LastCol and rows FirstRow..LastRow (cut to 0..NrOfColumns
+  // and 1..NrOfRows; column 0 only when asked for) as Elem shows them. The result is the number of
+  // data rows written.
+  int ExportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders, bool IncludeCommonHeader,
+                int FirstCol, int FirstRow, int LastCol, int LastRow);
+  // Replaces the table by the records of the file: as many columns as the widest record, one row
+  // per record (after the header records), cells cut to 255 bytes. Columns that remain keep their
+  // formats and check modes (check cells come in unchecked); without header records the names are
+  // "C-k". The result is the number of rows read.
+  int ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders);
+  // Writes the lines of the text file into column Column (0..NrOfColumns; others raise
+  // EORVRLDataError), one per row from FirstRow (below 1 counts as 1), adding rows as needed. The
+  // other cells and rows stay. The result is the number of lines read.
+  int LoadLinesFromFile(int Column, int FirstRow, const std::string& FName);
+
+  // XML. The document:
+  //   <?xml version="1.0" encoding="UTF-8"?>                      (with CreateHeader)
+  //   <replist family="orvkit" id="DataID">
+  //     <numcols>3</numcols>
+  //     <numrows>2</numrows>
+  //     <commonheader>Parts</commonheader>
+  //     <colname col="1">Name</colname>                         one per column
+  //     <checkedcolumn col="2" mode="radio"/>                   one per check column (box/radio)
+  //     <columnformat col="3">[n]0</columnformat>                one per column with a format
+  //     <cell col="1" row="1">Bolt</cell>                        one per non-empty cell, rows in
+  //     <cell col="2" row="1" checked="true">M4</cell>           the current order; column 0 too
+  //     <comment>...</comment>
+  //   </replist>
+  // The root start tag stands on one line with the family word and the identifier. Text is
+  // escaped as XML requires (& < > "); a text holding a character XML 1.0 cannot carry (control
+  // characters but tab and LF) or a CR is written as hexadecimal UTF-8 bytes with enc="hex", so
+  // every byte of a cell survives. Check cells carry their state in checked="true|false".
+  //
+  // Readers: false (nothing changed) when the text holds no replist root with the family word, or
+  // when DataID is not empty and differs from the document's id (case and surrounding blanks
+  // ignored); true after taking the document over (DataID becomes the document's id).
+  // Malformed XML, missing or invalid counts, cells outside the declared table, or declared
+  // counts that the document's size cannot justify (more than max(65536, 4 x its bytes) cells)
+  // raise EORVRLDataError.
+  bool ReadFromXMLString(const std::string& InString, const std::string& DataID);
+  // Reads the rest of the stream from its position.
+  bool ReadFromXMLStream(vcl::TStream* InStream, const std::string& DataID);
+  bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  // Reads lines of the open file up to and including the line that ends the replist element (so
+  // a file may hold more after it) and returns as ReadFromXMLString does.
+  bool ReadFromOpenXMLFile(vcl::TextFile& F, const std::string& DataID);
+  void WriteToXMLStream(vcl::TStream* OutStream, bool CreateHeader, const std::string& DataID);
+  void WriteToOpenXMLFile(vcl::TextFile& F, bool CreateHeader, const std::string& DataID);
+  void SaveAsXMLFile(const std::string& FName, const std::string& DataID);
+  // The XML document as a string (what WriteToXMLStream writes).
+  std::string XMLText(bool CreateHeader, const std::string& DataID);
+
+  // Writes an HTML page with a table of rows LoR..HiR and columns LoC..HiC, or the columns listed
+  // in ColumnSelection (in its order) when it is not empty; ranges are cut to the table. With
+  // IncludeHeader a first row of <th> cells holds the column names. Each text passes
+  // OnBeforeHTMLExport (column names with row 0), then is HTML-escaped. Empty class names are left
+  // out.
+  void ExportHTMLTable(const std::string& FName, int LoC, int LoR, int HiC, int HiR,
+                       const std::vector<int>& ColumnSelection, int Border, int CellSpacing, int CellPadding,
+                       bool IncludeHeader, const std::string& HeadClass, const std::string& CellClass,
+                       const std::string& TableClass);
+
   // Sorts by Col, then ColSec, and remembers both and the direction; UnSort restores the stored
   // order and forgets the columns (LastSortOrder stays).
   void Sort(int Col, int ColSec, bool Ascending);
@@ -232,6 +335,14 @@ class TRLData : public vcl::TComponent {
   // when FixedWidth is false.
   std::string ClipboardText(int LeftCol, int TopRow, int RightCol, int BottomRow, bool AddHeader,
                             bool FixedWidth, std::string_view Separator) const;
+
+  // Takes over the table of Fresh (cells, sizes, names, formats, check modes, common header,
+  // comment, identifier), keeping this container's handlers; the table becomes unsorted and the
+  // string array's change notification is raised once.
+  void TakeTable(TRLData& Fresh);
+  bool ReadXML(std::string_view Text, const std::string& DataID);
+  // Reports progress: Done of Total units.
+  void Progress(int64_t Done, int64_t Total);
 
   bool ValidCol(int ColNr) const { return ColNr >= 1 && ColNr <= FNrOfCols; }
   bool ValidCell(int ACol, int ARow) const {

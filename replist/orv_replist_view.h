@@ -348,6 +348,34 @@ class TReportListView : public vcl::TCustomDrawGrid {
   int NrOfShownRows() const;
   bool RowsFiltered() const { return NrOfShownRows() < NrOfRows(); }
 
+  // ---- exchange formats: the container's (orv_replist_data.h), then the view takes on the new
+  // table's shape (a new column count resets the column layout) and repaints.
+  int ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders);
+  int ExportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders, bool IncludeCommonHeader,
+                int FirstCol, int FirstRow, int LastCol, int LastRow) {
+    return FRLData->ExportCSV(FName, Delimiter, IncludeColHeaders, IncludeCommonHeader, FirstCol, FirstRow, LastCol,
+                              LastRow);
+  }
+  int LoadLinesFromFile(int Column, int FirstRow, const std::string& FName);
+  bool ReadFromXMLString(const std::string& InString, const std::string& DataID);
+  bool ReadFromXMLStream(vcl::TStream* InStream, const std::string& DataID);
+  bool LoadFromXMLFile(const std::string& FName, const std::string& DataID);
+  bool ReadFromOpenXMLFile(vcl::TextFile& F, const std::string& DataID);
+  void WriteToXMLStream(vcl::TStream* OutStream, bool CreateHeader, const std::string& DataID) {
+    FRLData->WriteToXMLStream(OutStream, CreateHeader, DataID);
+  }
+  void WriteToOpenXMLFile(vcl::TextFile& F, bool CreateHeader, const std::string& DataID) {
+    FRLData->WriteToOpenXMLFile(F, CreateHeader, DataID);
+  }
+  void SaveAsXMLFile(const std::string& FName, const std::string& DataID) { FRLData->SaveAsXMLFile(FName, DataID); }
+  void ExportHTMLTable(const std::string& FName, int LoC, int LoR, int HiC, int HiR,
+                       const std::vector<int>& ColumnSelection, int Border, int CellSpacing, int CellPadding,
+                       bool IncludeHeader, const std::string& HeadClass, const std::string& CellClass,
+                       const std::string& TableClass) {
+    FRLData->ExportHTMLTable(FName, LoC, LoR, HiC, HiR, ColumnSelection, Border, CellSpacing, CellPadding,
+                             IncludeHeader, HeadClass, CellClass, TableClass);
+  }
+
   // ---- notifications
   void Changed();
   void ChangedSetup();
@@ -426,6 +454,9 @@ class TReportListView : public vcl::TCustomDrawGrid {
   void ConnectSortRelay();
   // Puts the shown rows first in the permutation, keeping the order within both groups.
   void ApplyFilterOrder();
+  // Runs a reader of the container; when it took a table over, fits the grid to it and repaints.
+  template <class F>
+  auto LoadTable(F&& Reader);
   // Ends the filter: every row shows again.
   void DropFilter() { FHiddenStored.clear(); }
   void BeforeHTMLExport(std::string& Text, int Col, int Row);

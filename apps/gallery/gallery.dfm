@@ -679,19 +679,59 @@ object GalleryForm: TForm
         Left = 6
         Top = 6
         Width = 368
-        Height = 290
+        Height = 346
         Caption = 'Report list'
-        object ReportList: TReportListView
+        // Typing in the filter edit filters the list live in the syntax the combo box names
+        // (ReportFilterChange); Export writes C:\gallery\parts.xml and parts.csv, Import reads the
+        // XML document back into this list and the CSV file into the empty list beside it.
+        object ReportFilterEdit: TEdit
           Left = 12
           Top = 22
+          Width = 220
+          OnChange = ReportFilterChange
+        end
+        object ReportFilterMode: TComboBox
+          Left = 240
+          Top = 22
+          Width = 116
+          Style = csDropDownList
+          Items.Strings = (
+            'Simple'
+            'Boolean'
+            'Grep')
+          ItemIndex = 0
+          OnChange = ReportFilterChange
+        end
+        object ReportList: TReportListView
+          Left = 12
+          Top = 52
           Width = 344
-          Height = 258
+          Height = 252
           NrOfRows = 8
           CommonHeader = 'Parts inventory'#10'spring stock count'
           CommonHeaderVisible = True
           CommonHeaderHeight = 32
           HighLightRow = 3
           HighLightBold = True
+        end
+        object ReportExportButton: TButton
+          Left = 12
+          Top = 312
+          Caption = 'Export'
+          OnClick = ReportExportClick
+        end
+        object ReportImportButton: TButton
+          Left = 93
+          Top = 312
+          Caption = 'Import'
+          OnClick = ReportImportClick
+        end
+        object ReportFilterNote: TLabel
+          Left = 176
+          Top = 316
+          Width = 180
+          AutoSize = False
+          Caption = '8 of 8 rows shown'
         end
       end
       object EmptyReportGroup: TGroupBox
@@ -854,6 +894,185 @@ object GalleryForm: TForm
           AutoHeight = True
           AutoCenter = True
           Text = 'Liberation Sans'
+        end
+      end
+    end
+
+    object TabMeters: TTabSheet
+      Caption = 'Meters'
+      // Analog meters in each dial shape: a 90-degree speedometer the gallery's clock drives
+      // (GalleryTick), a logarithmic 300-degree dial whose value under the mouse pointer shows in a
+      // numeric label (MeterMouseMove), a half-circle thermometer with two needles, shadows and
+      // coloured bands, a 270-degree dial and a full circle of minutes whose last label is dropped
+      // so that 0 and 60 do not print over each other (FullCircleLabel).
+      object MeterSpeedGroup: TGroupBox
+        Left = 6
+        Top = 6
+        Width = 368
+        Height = 250
+        Caption = '90 degrees, driven by the clock'
+        object MeterSpeed: TMeter
+          Left = 12
+          Top = 22
+          Width = 344
+          Height = 216
+          MeterMaxValue = 160
+          MeterDecPlaces = 0
+          MeterNrTicks = 5
+          ThresholdLow = 20
+          ThresholdHigh = 130
+          Caption = 'km/h'
+          FontCaption.Height = -15
+          FontCaption.Style = [fsBold]
+          ColorBakG = $00F0F8FF
+          NeedleLayout.ColorBody = clRed
+          NeedleLayout.HeadSize = 16
+          NeedleLayout.HeadMidLeng = 12
+          NeedleLayout.Thickness = 3
+          NeedleLayout.ShadowDx = -3
+          NeedleLayout.ShadowDy = -3
+          NeedleLayout.ShadowColor = $00C8C8C8
+        end
+      end
+      object MeterLogGroup: TGroupBox
+        Left = 378
+        Top = 6
+        Width = 368
+        Height = 250
+        Caption = '300 degrees, logarithmic: move the mouse over it'
+        object MeterLog: TMeter
+          Left = 12
+          Top = 22
+          Width = 230
+          Height = 216
+          MeterLayout = mlCirc300
+          MeterMinValue = 1
+          MeterMaxValue = 10000
+          Logarithmic = True
+          ThresholdLow = 1
+          ThresholdHigh = 10000
+          MeterDecPlaces = 0
+          Value = 440
+          Caption = 'Hz'
+          ColorBakG = $00E8FFFF
+          ColorScale = clMaroon
+          FrameStyle = frmRidge
+          LimWatchLowOn = False
+          LimWatchHighOn = False
+          AnchorSize = 14
+          NeedleLayout.ColorBody = clNavy
+          NeedleLayout.HeadAngle = 40
+          OnMouseMoveInMeter = MeterMouseMove
+        end
+        object MeterReadingLabel: TLabel
+          Left = 252
+          Top = 96
+          Width = 104
+          Height = 16
+          AutoSize = False
+          Caption = 'Under the pointer:'
+        end
+        object MeterReading: TNumLab
+          Left = 250
+          Top = 116
+          Width = 108
+          Height = 28
+          LeftSpace = 0
+          LabelWidth = 104
+          Precision = 1
+          Empty = True
+          RightTextAlignment = taRightJustify
+        end
+      end
+      object MeterBandsGroup: TGroupBox
+        Left = 6
+        Top = 264
+        Width = 368
+        Height = 244
+        Caption = '180 degrees, two needles over coloured bands'
+        object MeterBands: TMeter
+          Left = 12
+          Top = 22
+          Width = 344
+          Height = 210
+          MeterLayout = mlCirc180
+          MeterMinValue = -20
+          MeterMaxValue = 120
+          MeterDecPlaces = 0
+          MeterNrTicks = 7
+          ThresholdLow = 10
+          ThresholdHigh = 90
+          ScaleBkVisible = True
+          ScaleBkWidth = 14
+          ColorSclBkNorm = $0060D0FF
+          ColorSclBkLow = $00FFC080
+          ColorSclBkHigh = $004040FF
+          Caption = #176'C'
+          FontCaption.Height = -15
+          FrameStyle = frmSunken
+          Value = 64
+          ValueSec = 97
+          NeedleLayout.ColorBody = clBlack
+          NeedleLayout.Thickness = 4
+          NeedleLayout.ShadowDx = 3
+          NeedleLayout.ShadowDy = 3
+          NeedleLayoutSec.Visible = True
+          NeedleLayoutSec.ColorBody = clRed
+          NeedleLayoutSec.ColorOutline = clMaroon
+          NeedleLayoutSec.PercentNeedleLength = 80
+          NeedleLayoutSec.HeadSize = 12
+          NeedleLayoutSec.HeadMidLeng = 12
+          NeedleLayoutSec.ShadowDx = 3
+          NeedleLayoutSec.ShadowDy = 3
+        end
+      end
+      object MeterRoundGroup: TGroupBox
+        Left = 378
+        Top = 264
+        Width = 368
+        Height = 244
+        Caption = '270 and 360 degrees'
+        object MeterGauge: TMeter
+          Left = 12
+          Top = 22
+          Width = 170
+          Height = 210
+          MeterLayout = mlCirc270
+          MeterMaxValue = 10
+          MeterDecPlaces = 0
+          MeterNrTicks = 5
+          ThresholdHigh = 8
+          Value = 6.5
+          Caption = 'bar'
+          ColorCover = $00606060
+          ColorBakG = $00202020
+          ColorScale = clWhite
+          ParentFont = False
+          Font.Color = clWhite
+          FontCaption.Color = clYellow
+          NeedleLayout.ColorBody = clYellow
+          NeedleLayout.ColorOutline = clYellow
+          LimWatchLowOn = False
+          AnchorSize = 12
+        end
+        object MeterMinutes: TMeter
+          Left = 186
+          Top = 22
+          Width = 170
+          Height = 210
+          MeterLayout = mlCirc360
+          MeterMaxValue = 60
+          MeterDecPlaces = 0
+          MeterNrTicks = 6
+          ThresholdHigh = 60
+          Value = 37
+          Caption = 'min'
+          LimWatchLowOn = False
+          LimWatchHighOn = False
+          AnchorSize = 10
+          NeedleLayout.ColorBody = clTeal
+          NeedleLayout.HeadAngle = 50
+          OnBeforeDrawScaleLabel = FullCircleLabel
         end
       end
     end

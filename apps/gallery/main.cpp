@@ -32,6 +32,7 @@
 #include "graphics/orv_rotlab.h"
 #include "graphics/orv_thumbnails.h"
 #include "numeric/orv_numlab.h"
+#include "indicators/orv_meter.h"
 #include "indicators/orv_progbar.h"
 #include "indicators/orv_sevenseg.h"
 #include "replist/orv_replist_view.h"
@@ -112,10 +113,65 @@ struct Gallery {
     }
   }
 
+  // Filters the report list live by the filter edit in the mode the combo box names, keeping the
+  // sort; a bad expression leaves the list as it was and shows its error.
+  void ReportFilter() {
+    auto* list = Find<orv::TReportListView>(Form, "ReportList");
+    auto* edit = Find<TEdit>(Form, "ReportFilterEdit");
+    auto* mode = Find<TComboBox>(Form, "ReportFilterMode");
+    auto* note = Find<TLabel>(Form, "ReportFilterNote");
+    if (list == nullptr || edit == nullptr || mode == nullptr) return;
+    std::string text;
+    try {
+      list->FilterAndSort(edit->Text(), {}, true, static_cast<orv::TFilterMode>(std::clamp(mode->ItemIndex(), 0, 2)),
+                          list->LastSortColumn(), list->LastSortOrder());
+      text = std::to_string(list->NrOfShownRows()) + " of " + std::to_string(list->NrOfRows()) + " rows shown";
+    } catch (const Exception& e) {
+      text = "Filter not applied";
+      Status(e.Message());
+    }
+    if (note != nullptr) note->SetCaption(text);
+  }
+
+  // Export writes the report list as C:\gallery\parts.xml and parts.csv; Import reads the XML
+  // document back into the list and the CSV file into the empty list.
+  void ReportExport() {
+    auto* list = Find<orv::TReportListView>(Form, "ReportList");
+    if (list == nullptr) return;
+    try {
+      ForceDirectories("C:\\gallery");
+      list->SaveAsXMLFile("C:\\gallery\\parts.xml", "parts");
+      const int rows = list->ExportCSV("C:\\gallery\\parts.csv", orv::csvdComma, true, false, 1, 1,
+                                       list->NrOfColumns(), list->NrOfRows());
+      Status("Exported " + std::to_string(rows) + " rows to C:\\gallery\\parts.xml and parts.csv.");
+    } catch (const Exception& e) {
+      Status("Export failed: " + e.Message());
+    }
+  }
+
+  void ReportImport() {
+    auto* list = Find<orv::TReportListView>(Form, "ReportList");
+    auto* other = Find<orv::TReportListView>(Form, "EmptyReportList");
+    if (list == nullptr || other == nullptr) return;
+    try {
+      if (!list->LoadFromXMLFile("C:\\gallery\\parts.xml", "parts")) {
+        Status("C:\\gallery\\parts.xml is not a parts list.");
+        return;
+      }
+      const int rows = other->ImportCSV("C:\\gallery\\parts.csv", orv::csvdComma, true);
+      Status("Imported " + std::to_string(list->NrOfRows()) + " rows from parts.xml, " + std::to_string(rows) +
+             " from parts.csv.");
+      ReportFilter();
+    } catch (const Exception& e) {
+      Status("Import failed: " + e.Message());
+    }
+  }
+
   // Fills what a form file cannot hold: the string grid's cells, the report lists' columns and
   // cells, and the tree's first level (each family's members arrive when it is first expanded).
   void Create(TObject*) {
     FillReportLists();
+    ReportFilter();  // a filter text the form file brings applies from the start
     PrepareCalendarAndFolders();
     PreparePictures();
     if (auto* tree = Find<TTreeView>(Form, "FamilyTree")) {
@@ -205,6 +261,9 @@ struct Gallery {
     // A full turn of the rotated label every six seconds.
     if (auto* turning = Find<orv::TRotLab>(Form, "RotLabTurning"))
       turning->SetTextAngle(static_cast<int>(ms / 100 * 6 % 360));
+    // The speedometer swings between 15 and 145 km/h every 12 seconds: one repaint per tick.
+    if (auto* speed = Find<orv::TMeter>(Form, "MeterSpeed"))
+      speed->SetValue(80 - 65 * std::cos(static_cast<double>(ms % 12000) / 12000 * 2 * 3.141592653589793));
   }
 
   // ---- Labels, fills and images
@@ -476,6 +535,14 @@ struct Gallery {
     thumbs->SetFirstThumbIdx(std::trunc(thumbs->FirstThumbIdx()) + step);
   }
 
+  // The value under the pointer on the logarithmic meter, or nothing outside its sweep.
+  void MeterMouseMove(TObject* Sender, bool WithinRange, double Value) {
+    auto* reading = Find<orv::TNumLab>(Form, "MeterReading");
+    if (dynamic_cast<orv::TMeter*>(Sender) == nullptr || reading == nullptr) return;
+    reading->SetEmpty(!WithinRange);
+    if (WithinRange) reading->SetValue(Value);
+  }
+
   // The stepping progress bar starts again once it is full.
   void ProgBarStep(TObject* Sender) {
     auto* bar = dynamic_cast<orv::TProgBar*>(Sender);
@@ -567,7 +634,18 @@ struct Gallery {
     h.Add<TNotifyEvent, TForm>("GalleryCreate", [this](TObject* s) { Create(s); })
         .Add<TNotifyEvent, TTimer>("GalleryTick", [this](TObject* s) { Tick(s); })
         .Add<TNotifyEvent>("ProgBarStep", [this](TObject* s) { ProgBarStep(s); })
+        .Add<orv::TMouseMoveInMeterEvent, orv::TMeter>(
+            "MeterMouseMove", [this](TObject* s, bool within, TShiftState, double v) { MeterMouseMove(s, within, v); })
+        .Add<orv::TmtBeforeDrawScaleLabelEvent, orv::TMeter>(
+            "FullCircleLabel", [](TObject* s, TCanvas*, std::string& label, int, int) {
+              // On a full circle Max lies on Min: its label goes.
+              auto* meter = dynamic_cast<orv::TMeter*>(s);
+              if (meter != nullptr && label == meter->ScaleLabelText(meter->MeterMaxValue())) label.clear();
+            })
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
+        .Add<TNotifyEvent>("ReportFilterChange", [this](TObject*) { ReportFilter(); })
+        .Add<TNotifyEvent, TButton>("ReportExportClick", [this](TObject*) { ReportExport(); })
+        .Add<TNotifyEvent, TButton>("ReportImportClick", [this](TObject*) { ReportImport(); })
         .Add<TNotifyEvent>("OkClick", [this](TObject*) { Status("OK pressed."); })
         .Add<TNotifyEvent>("CancelClick", [this](TObject*) { Status("Cancel pressed."); })
         .Add<TTVChangedEvent>("TreeChange",
