@@ -268,10 +268,20 @@ void TFolderTree::SetEnabled(bool Value) {
 void TFolderTree::SetOldTreeStyle(bool Value) {
   if (Value == FUseOldStyle) return;
   FUseOldStyle = Value;
-  ApplyTreeStyle();
+  // The window is made for it when it can be (the tree has a parent); otherwise CreateWnd applies
+  // the classic look, and the themed one is what a new window has anyway.
+  if (HandleAllocated() || Parent() != nullptr) ApplyTreeStyle();
 }
 
-void TFolderTree::ApplyTreeStyle() {}
+// The classic look is an empty window theme, the modern one the "Explorer" theme; without styled
+// drawing both look the same and nothing is asked.
+void TFolderTree::ApplyTreeStyle() {
+  if (!ThemesEnabled()) return;
+  if (FUseOldStyle)
+    SetWindowTheme(Handle(), "", "");
+  else
+    SetWindowTheme(Handle(), "Explorer", nullptr);
+}
 
 void TFolderTree::Loaded() {
   TCustomTreeView::Loaded();
@@ -282,7 +292,7 @@ void TFolderTree::Loaded() {
 
 void TFolderTree::CreateWnd() {
   TCustomTreeView::CreateWnd();
-  ApplyTreeStyle();
+  if (FUseOldStyle) ApplyTreeStyle();
   Reset();
 }
 

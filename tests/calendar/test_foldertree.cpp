@@ -14,6 +14,7 @@
 
 #include "calendar/orv_foldertree.h"
 #include "support/platform_test.h"
+#include "vcl/themes.h"
 #include "support/temp_drive.h"
 #include "vcl/automation.h"
 #include "vcl/forms.h"
@@ -405,6 +406,44 @@ TEST_F(FolderTreeTest, ColourWhileEnabledAndDisabled) {
   EXPECT_EQ(Tree->Color(), static_cast<TColor>(clAqua));
 }
 
+// Under styled drawing the classic look takes the tree out of the style (an empty window theme) and
+// the modern one puts it back; a new window keeps the classic look. Without a style nothing changes.
+TEST_F(FolderTreeTest, TreeStyleFollowsOldTreeStyleUnderAStyle) {
+  const TStyleElements all{seFont, seClient, seBorder};
+  MakeTree();
+  Tree->SetOldTreeStyle(false);
+  Tree->SetOldTreeStyle(true);
+  EXPECT_EQ(Tree->StyleElements(), all);  // no style active: the look is classic anyway
+
+  ASSERT_TRUE(TStyleManager::TrySetStyle("Dark"));
+  delete Tree;
+  MakeTree();
+  EXPECT_EQ(Tree->StyleElements(), TStyleElements{});
+  Tree->SetOldTreeStyle(false);
+  EXPECT_EQ(Tree->StyleElements(), all);
+  Tree->SetOldTreeStyle(true);
+  EXPECT_EQ(Tree->StyleElements(), TStyleElements{});
+  Tree->SetOldTreeStyle(false);
+  Tree->SetParent(nullptr);  // the window goes; a new one for the themed look stays themed
+  Tree->SetParent(Form);
+  Tree->HandleNeeded();
+  EXPECT_EQ(Tree->StyleElements(), all);
+  TStyleManager::SetStyle("Windows");
+}
+
+// The bevel and border width it re-publishes take their room from the client area.
+TEST_F(FolderTreeTest, BevelAndBorderWidthNarrowTheClientArea) {
+  MakeTree();
+  Tree->SetBorderStyle(bsNone);
+  const int plain = Tree->ClientWidth();
+  Tree->SetBevelKind(bkFlat);
+  Tree->SetBevelWidth(2);
+  Tree->SetBorderWidth(3);
+  EXPECT_EQ(Tree->ClientWidth(), plain - 2 * (2 + 2 + 3));  // outer and inner bevel, border, both sides
+  Tree->Constraints()->SetMaxWidth(120);
+  EXPECT_EQ(Tree->Width(), 120);
+}
+
 TEST_F(FolderTreeTest, FormFileRoundTrip) {
   const TClassInfo* info = FindClassInfo("TFolderTree");
   ASSERT_NE(info, nullptr);
@@ -413,9 +452,11 @@ TEST_F(FolderTreeTest, FormFileRoundTrip) {
                            "PopupMenu", "ShowButtons", "ShowHint", "ShowLines", "ShowRoot", "StyleElements",
                            "TabOrder", "TabStop", "Visible", "OnChange", "OnClick", "OnDblClick", "OnEnter",
                            "OnExit", "OnKeyDown", "OnKeyUp", "OnKeyPress", "OnMouseEnter", "OnMouseLeave",
-                           "OnMouseDown"})
+                           "OnMouseDown", "BevelInner", "BevelOuter", "BevelKind", "BevelWidth", "BorderWidth",
+                           "Constraints"})
     EXPECT_NE(info->FindProperty(name), nullptr) << name;
-  for (const char* name : {"Hint", "OnMouseUp", "OnExpanding", "ReadOnly", "MultiSelect", "Items"})
+  for (const char* name : {"Hint", "OnMouseUp", "OnExpanding", "ReadOnly", "MultiSelect", "Items", "BevelEdges",
+                           "DragMode", "OnStartDock"})
     EXPECT_EQ(info->FindProperty(name), nullptr) << name;
 
   int changed = 0;
