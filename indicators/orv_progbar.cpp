@@ -9,6 +9,7 @@
 
 #include "vcl/detail/surface.h"
 #include "vcl/forms.h"
+#include "vcl/graphics_picture.h"
 #include "vcl/graphics.h"
 #include "vcl/streaming.h"
 #include "vcl/winapi.h"
@@ -190,9 +191,9 @@ void TProgBar::SetBackGroundImg(const std::string& Value) {
     return;
   }
   try {
-    TBitmap loaded;
+    TPicture loaded;  // BMP, PNG or JPEG
     loaded.LoadFromFile(Value);
-    AuxBmp->Assign(&loaded);
+    AuxBmp->Assign(loaded.Graphic());
     FBakGndFile = Value;
   } catch (const Exception&) {
     return;  // the previous image and name stay

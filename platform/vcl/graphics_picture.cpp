@@ -506,7 +506,14 @@ void TPicture::AssignTo(TPersistent* Dest) {
 
 void TPicture::LoadFromFile(const std::string& FileName) {
   TMemoryStream file;
-  file.LoadFromFile(FileName);
+  {
+    TFileStream source(FileName, fmOpenRead | fmShareDenyWrite);
+    const int64_t size = source.Size();
+    if (size > kMaxPictureFileSize)
+      throw EInvalidGraphic("The picture file " + FileName + " is too large (" + std::to_string(size) +
+                            " bytes; at most " + std::to_string(kMaxPictureFileSize) + ")");
+    file.LoadFromStream(&source);
+  }
   TGraphicClass cls = ClassForContent(&file);
   if (cls == nullptr) {
     const std::string ext = NormalExtension(ExtractFileExt(FileName));

@@ -174,6 +174,10 @@ class TJPEGImage : public TGraphic {
 // ---------------------------------------------------------------------------------------------
 // The picture
 
+// The largest picture file read: an uncompressed 32-bit image of the decoders' pixel cap (2^28
+// pixels) with room for its headers. Anything larger cannot be a picture we would decode.
+constexpr int64_t kMaxPictureFileSize = (int64_t{1} << 30) + (int64_t{1} << 20);
+
 class TPicture : public TPersistent {
  public:
   TPicture();
@@ -195,7 +199,7 @@ class TPicture : public TPersistent {
   int Height() const { return FGraphic ? FGraphic->Height() : 0; }
 
   // See the header's comment for how the class is chosen. Paths are Windows paths on the mapped
-  // drive.
+  // drive. A file larger than kMaxPictureFileSize is refused with EInvalidGraphic before it is read.
   void LoadFromFile(const std::string& FileName);
   // Writes the graphic in its own format, whatever the extension; an empty picture writes nothing.
   void SaveToFile(const std::string& FileName);

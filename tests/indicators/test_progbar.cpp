@@ -11,6 +11,7 @@
 #include "indicators/orv_progbar.h"
 #include "support/pixels.h"
 #include "support/platform_test.h"
+#include "vcl/graphics_picture.h"
 #include "support/temp_drive.h"
 
 using namespace orv;
@@ -311,6 +312,26 @@ TEST_F(ProgBarTest, BackgroundImageLoadsOrIsIgnored) {
     EXPECT_EQ(Bar->BackGroundImg(), "C:\\teal.bmp") << bad;
     EXPECT_TRUE(PixelIs(C, 200, 14, clTeal)) << bad;
   }
+  // PNG and JPEG load as well; JPEG is lossy, so its fill is only close to the colour.
+  picture.Canvas()->Brush()->SetColor(clMaroon);
+  picture.Canvas()->FillRect(TRect(0, 0, 8, 8));
+  TPngImage asPng;
+  asPng.Assign(&picture);
+  asPng.SaveToFile("C:\\maroon.png");
+  Bar->SetBackGroundImg("C:\\maroon.png");
+  EXPECT_EQ(Bar->BackGroundImg(), "C:\\maroon.png");
+  EXPECT_TRUE(PixelIs(C, 200, 14, clMaroon));
+  TJPEGImage asJpeg;
+  picture.Canvas()->Brush()->SetColor(clNavy);
+  picture.Canvas()->FillRect(TRect(0, 0, 8, 8));
+  asJpeg.Assign(&picture);
+  asJpeg.SaveToFile("C:\\navy.jpg");
+  Bar->SetBackGroundImg("C:\\navy.jpg");
+  EXPECT_EQ(Bar->BackGroundImg(), "C:\\navy.jpg");
+  const TColor seen = C->Pixels(200, 14);
+  EXPECT_LE(GetRValue(seen) + GetGValue(seen), 24) << std::hex << seen;
+  EXPECT_GE(GetBValue(seen), 0x70) << std::hex << seen;
+
   Bar->SetBackGroundImg("");
   EXPECT_EQ(Bar->BackGroundImg(), "");
   EXPECT_TRUE(PixelIs(C, 200, 14, clSilver));

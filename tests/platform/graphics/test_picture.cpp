@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "canvas_probe.h"
@@ -79,6 +80,9 @@ TEST_F(Pictures, UnrecognisedFilesAndBadContentLeaveThePictureAsItWas) {
   WriteRaw("notes.txt", "hello");
   WriteRaw("broken.png", "hello, not a picture");
   WriteRaw("broken.jpg", std::string("\xFF\xD8\xFF\xE0garbage", 9));
+  // Larger than any picture we decode: refused by its size, before a byte is read (sparse, so cheap).
+  WriteRaw("huge.bmp", "BM");
+  std::filesystem::resize_file(drive.Root() / "huge.bmp", kMaxPictureFileSize + 1);
 
   TPicture picture;
   picture.LoadFromFile("C:\\good.png");
@@ -88,6 +92,7 @@ TEST_F(Pictures, UnrecognisedFilesAndBadContentLeaveThePictureAsItWas) {
     const char* file;
     const char* message;
   } cases[] = {{"notes.txt", "Unknown picture file extension (.txt)"},
+               {"huge.bmp", "is too large"},
                {"broken.png", "PNG image is not valid: no PNG signature"},
                {"broken.jpg", "JPEG image is not valid"}};
   for (const Case& c : cases) {
