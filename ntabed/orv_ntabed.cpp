@@ -52,6 +52,8 @@ TNTabEd::TNTabEd(TComponent* AOwner) : TCustomGrid(AOwner) {
 }
 
 TNTabEd::~TNTabEd() {
+  // Nothing paints or notifies from here on: the grid's own teardown must not reach the table.
+  FInternSuppPaint = true;
   if (Data != nullptr) {
     if (FExtMatAssigned) {
       Data->SetOnDataChanged(nullptr);
@@ -62,6 +64,7 @@ TNTabEd::~TNTabEd() {
     } else {
       delete Data;
     }
+    Data = nullptr;
   }
   delete FDataCopy;
 }
