@@ -28,6 +28,7 @@
 #include "buttons/orv_repsbut.h"
 #include "calendar/orv_foldertree.h"
 #include "calendar/orv_minical.h"
+#include "foundation/orv_components.h"
 #include "graphics/orv_gradfill.h"
 #include "graphics/orv_rotlab.h"
 #include "graphics/orv_thumbnails.h"
@@ -887,6 +888,7 @@ int Run(int argc, char** argv) {
   const bool virtualTime = Application->BackendName() == "headless";
   if (virtualTime) Application->UseVirtualClock(true);
 
+  orv::RegisterAllComponents();  // the form file names them: every component unit is linked
   TForm* form = nullptr;
   Application->CreateForm(form);
   Gallery gallery;
