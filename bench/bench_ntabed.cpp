@@ -7,16 +7,24 @@
 //     20-row baseline: the width of a table costs no more than its length;
 //   - the editor against a plain draw grid of the same layout whose OnDrawCell draws the same
 //     texts, prepared beforehand: the ratio is the editor's own work per cell (formatting, marks,
-//     colours, the render hook's frame, the fixed cells' headings).
+//     colours, the render hook's frame, the fixed cells' headings);
+//   - Extract from Clipboard of a 10 MB text of numbers (100 per line) into a 100 x 10,000 table,
+//     against strtod reading the same numbers from the same text: the issue asks for strtod's time
+//     to be at least half the extract's, so this ratio (extract / strtod) must stay at most 2;
+//   - Copy of a 1,000 x 1,000 block at full precision (text and internal buffer), against snprintf
+//     of the same values in the same form.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "measure.h"
 #include "ntabed/orv_ntabed.h"
+#include "vcl/clipbrd.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
 
@@ -154,5 +162,92 @@ void BM_NTabEdPaintAgainstPlainDrawGrid(benchmark::State& state) {
   Pairs(state, [&] { scene.Plain->Paint(); }, [&] { scene.Long->Paint(); });
 }
 BENCHMARK(BM_NTabEdPaintAgainstPlainDrawGrid)->Unit(benchmark::kMicrosecond);
+
+// ---- clipboard ---------------------------------------------------------------------------------
+
+struct ClipScene {
+  std::unique_ptr<TForm> Form;
+  TNTabEd* Target = nullptr;  // 100 x 10,000
+  TNTabEd* Source = nullptr;  // 1,000 x 1,000
+  std::string Text;           // about 10 MB of numbers
+  ClipScene() {
+    Application->UseVirtualClock(true);
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(0, 0, 800, 600);
+    Target = new TNTabEd(Form.get());
+    Target->Redimension(100, 10000);
+    Source = new TNTabEd(Form.get());
+    Source->Redimension(1000, 1000);
+    TMatrix& m = Source->Data->Matrix();
+    for (int r = 1; r <= 1000; ++r)
+      for (int c = 1; c <= 1000; ++c) m.SetElem(c, r, (r * 7919 % 100003) * 0.0137 - c * 1.5);
+    Source->SetSelection(TGridRect(2, 1, 1001, 1000));
+    char buf[32];
+    Text.reserve(10500000);
+    for (int r = 0; Text.size() < 10000000; ++r) {
+      for (int c = 0; c < 100; ++c) {
+        std::snprintf(buf, sizeof buf, c == 0 ? "%.3f" : "\t%.3f", (r * 131 + c * 17) % 100000 * 0.125);
+        Text += buf;
+      }
+      Text += "\r\n";
+    }
+  }
+};
+
+ClipScene& TheClipScene() {
+  static ClipScene scene;
+  return scene;
+}
+
+void BM_NTabEdExtractAgainstStrtod(benchmark::State& state) {
+  ClipScene& scene = TheClipScene();
+  Clipboard()->SetAsText(scene.Text);
+  double sink = 0;
+  Pairs(
+      state,
+      [&] {
+        const char* p = scene.Text.c_str();
+        const char* end = p + scene.Text.size();
+        while (p < end) {
+          char* next = nullptr;
+          const double x = std::strtod(p, &next);
+          if (next == p) {
+            ++p;
+          } else {
+            sink += x;
+            p = next;
+          }
+        }
+      },
+      [&] {
+        scene.Target->SetSelection(TGridRect(2, 1, 2, 1));
+        scene.Target->PopupMenuClickExtClip(nullptr);
+      });
+  benchmark::DoNotOptimize(sink);
+  state.counters["MB"] = double(scene.Text.size()) / 1e6;
+}
+BENCHMARK(BM_NTabEdExtractAgainstStrtod)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_NTabEdCopyAgainstSnprintf(benchmark::State& state) {
+  ClipScene& scene = TheClipScene();
+  std::string out;
+  Pairs(
+      state,
+      [&] {
+        out.clear();
+        char buf[64];
+        const TMatrix& m = scene.Source->Data->Matrix();
+        for (int r = 1; r <= 1000; ++r) {
+          for (int c = 1; c <= 1000; ++c) {
+            const int n = std::snprintf(buf, sizeof buf, "%c% .13E", c == 1 ? ' ' : '\t', m.Elem(c, r));
+            out.append(buf, size_t(n));
+          }
+          out += "\r\n";
+        }
+      },
+      [&] { scene.Source->PopupMenuClickCopy(nullptr); });
+  benchmark::DoNotOptimize(out.data());
+}
+BENCHMARK(BM_NTabEdCopyAgainstSnprintf)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace

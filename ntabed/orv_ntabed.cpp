@@ -4,27 +4,12 @@
 #include <new>
 
 #include "ntabed/orv_ntabed.h"
+#include "ntabed/orv_ntabed_impl.h"
 #include "vcl/registry.h"
 
 namespace orv {
 
 using namespace vcl;
-
-// Holds painting and notifications back during one of the editor's own operations and puts the
-// previous state back however the operation ends.
-class TNTabEdSuspension {
- public:
-  explicit TNTabEdSuspension(TNTabEd& Editor) : FEditor(Editor), FOld(Editor.FInternSuppPaint) {
-    Editor.FInternSuppPaint = true;
-  }
-  ~TNTabEdSuspension() { FEditor.FInternSuppPaint = FOld; }
-  TNTabEdSuspension(const TNTabEdSuspension&) = delete;
-  TNTabEdSuspension& operator=(const TNTabEdSuspension&) = delete;
-
- private:
-  TNTabEd& FEditor;
-  bool FOld;
-};
 
 // ---- Construction -------------------------------------------------------------------------------
 

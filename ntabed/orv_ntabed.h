@@ -4,7 +4,8 @@
 // Index
 //   1. exception, events and the cell kinds
 //   2. the value text (NTabEdValueText)
-//   3. TNTabEd: construction, table numbering, published properties, array properties,
+//   3. clipboard texts (NTabEdClipField, ScanClipNumbers)
+//   4. TNTabEd: construction, table numbering, published properties, array properties,
 //      notifications, painting and input hooks
 //
 // Layout. FColOffset is 1 while the row-attribute column shows (AttribRowVisible), FRowOffset 1
@@ -44,7 +45,10 @@
 //   the size; table, grid and precisions stay as they were.
 // - Names cross as UTF-8 and are stored as ANSI short strings (50 bytes), like every short string
 //   of the library; the comment is stored as given, less its control characters.
-// - The in-place editors, popup menus, marking and sorting commands and the clipboard belong to
+// - Clipboard: a line break directly after a number starts a new line as any other does (lines that
+//   end in LF alone would otherwise run together), and the matrix size counts the last line and
+//   no line after the last number, so it is the block Extract from Clipboard writes.
+// - The in-place editors, popup menus, marking and sorting commands belong to
 //   later additions of this unit; DataReadOnly, AutoAdvance, AutoAdvanceDir, BlockInternalPopup,
 //   CommentEditingAllowed and NomEditDropDownCount are stored and published already.
 #pragma once
@@ -52,6 +56,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/orv_core.h"
@@ -95,7 +100,39 @@ enum TNTabEdCellKind {
 // The text of value x in a column of precision p (-1 to 10) with minimum width w (see above).
 std::string NTabEdValueText(double x, int p, int w);
 
-// ---- 3. TNTabEd ---------------------------------------------------------------------------------
+// ---- 3. Clipboard texts --------------------------------------------------------------------------
+
+// One field of the clipboard text of a copied cell (without its separator): "####" for a cell that
+// is no number (state bit 0x01 or 0x02, or a value that is not finite); with FullPrec the value in
+// scientific form right-aligned in 22 characters with four exponent digits (" 1.2345678901234E+0005");
+// otherwise fixed point with p decimals (p 0 to 10), or for p = -1 the shortest scientific form
+// that reads back as the same value, with four exponent digits.
+std::string NTabEdClipField(double x, uint8_t State, int p, bool FullPrec);
+
+// Reads the numbers of any text, as "Extract from Clipboard" does: OnValue(Col, Row, Value) for each
+// number, Col its place in its line and Row its line, both from 0. TAB and CR count as blanks; a
+// number starts at "+", "-", "." or a digit and is read by the scanner below; the character that
+// ends a number is skipped with everything up to the next start, and every LF met on the way (also
+// one that ends a number) begins a new line. Line breaks before the first number are not counted.
+//
+//   state               blank  sign  digit  sep ("." ",")  "E"      other
+//   1 start             1      2     3      4              invalid  invalid
+//   2 after a sign      inv.   inv.  3      4              inv.     inv.
+//   3 integer digits    end    end   3      4              6        end
+//   4 after separator   end    end   5      inv.           6        end
+//   5 fraction digits   end    end   5      inv.           6        end
+//   6 after "E"         inv.   7     8      inv.           inv.     end
+//   7 exponent sign     inv.   inv.  8      inv.           inv.     end
+//   8 exponent digits   end    end   8      end            end      end
+//
+// An invalid number reads as 0; a number beyond the Double range as plus or minus the largest
+// Double, one too small as 0; a number whose exponent is incomplete ("5E", "5E+" and then another
+// character) as its mantissa. Time and memory are linear in the text: digits of an exponent beyond
+// 4200 are not kept.
+using TClipValueProc = std::function<void(int Col, int Row, double Value)>;
+void ScanClipNumbers(std::string_view Text, const TClipValueProc& OnValue);
+
+// ---- 4. TNTabEd ---------------------------------------------------------------------------------
 
 class TNTabEd : public vcl::TCustomGrid {
  public:
@@ -240,6 +277,22 @@ class TNTabEd : public vcl::TCustomGrid {
   // identifier or the value text.
   std::string CellText(int c, int r) const;
 
+  // ---- clipboard (the Sender of the commands is not used)
+  // Copies the selected block, values and states, into the internal buffer and its text onto the
+  // clipboard. The table does not change.
+  void PopupMenuClickCopy(vcl::TObject* Sender);
+  // Pastes the internal buffer at the selection's top-left cell, keeping what falls outside the
+  // table out; selects the pasted block. Nothing happens before the first copy.
+  void PopupMenuClickPaste(vcl::TObject* Sender);
+  // Writes the numbers of the clipboard text row by row from the selection's top-left cell (see
+  // ScanClipNumbers), leaving cell states alone; selects the block written.
+  void PopupMenuClickExtClip(vcl::TObject* Sender);
+  // The size of the number matrix the clipboard text holds: the longest line's count of numbers
+  // and the number of lines up to the last that holds one. False (and 1, 1) when it holds none.
+  bool GetClipMatrixSize(int& NCols, int& NRows) const;
+  // Something has been copied into the internal buffer.
+  bool DataCopyAvailable() const { return FDataCopyAvail; }
+
   void ChangedData() { Fire(FOnChange); }
   void ChangedHeading() { Fire(FOnHeadingChanged); }
   void ChangedAttrib() { Fire(FOnChangeAttrib); }
@@ -323,6 +376,10 @@ class TNTabEd : public vcl::TCustomGrid {
   void RedrawCorner();
   // Fires OnSelectionChanged when the selection moved since it was last reported.
   void TrackSelection();
+  // The selected block in table numbering, cut to the table; false when nothing of it is inside.
+  bool SelectedBlock(int& c1, int& r1, int& c2, int& r2) const;
+  // Selects table cells c1..c2 x r1..r2 cut to the table (nothing when no cell is left).
+  void SelectBlock(int c1, int r1, int c2, int r2);
   void DrawFixedCell(TNTabEdCellKind Kind, int c, int r, vcl::TRect Rect);
   void DrawDataCell(int c, int r, const vcl::TRect& Rect, vcl::TGridDrawState AState);
 
