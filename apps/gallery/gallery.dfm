@@ -757,7 +757,9 @@ object GalleryForm: TForm
       Caption = 'Table editor'
       // Numeric table editor: 6 x 20 measured values with column and row names and attributes,
       // several precisions, a nominal column, marked cells and a cell that holds no number (the
-      // values are filled in main.cpp); the line below reports the selection as it moves
+      // values are filled in main.cpp); the line below reports the selection as it moves. Copy puts
+      // the selected block on the clipboard; Paste numbers writes the numbers of whatever text the
+      // clipboard holds from the selected cell on (TableEditorCopyClick, TableEditorPasteClick)
       object TableEditorGroup: TGroupBox
         Left = 6
         Top = 6
@@ -778,10 +780,23 @@ object GalleryForm: TForm
           Comment = 'Spring test bench, run 14'
           OnSelectionChanged = TableEditorSelection
         end
-        object TableEditorNote: TLabel
+        object TableEditorCopyButton: TButton
           Left = 12
+          Top = 344
+          Caption = 'Copy'
+          OnClick = TableEditorCopyClick
+        end
+        object TableEditorPasteButton: TButton
+          Left = 93
+          Top = 344
+          Width = 100
+          Caption = 'Paste numbers'
+          OnClick = TableEditorPasteClick
+        end
+        object TableEditorNote: TLabel
+          Left = 204
           Top = 348
-          Width = 716
+          Width = 524
           AutoSize = False
           Caption = 'Cell 1:1'
         end

@@ -166,6 +166,25 @@ struct Gallery {
     note->SetCaption(text);
   }
 
+  // Copy and Paste numbers: the selected block to the clipboard, and the numbers of any clipboard
+  // text into the table from the selected cell on.
+  void TableEditorClipboard(bool Paste) {
+    auto* table = Find<orv::TNTabEd>(Form, "TableEditor");
+    if (table == nullptr) return;
+    if (!Paste) {
+      table->PopupMenuClickCopy(table);
+      Status("Copied the selected cells.");
+      return;
+    }
+    int cols = 1, rows = 1;
+    if (!table->GetClipMatrixSize(cols, rows)) {
+      Status("The clipboard holds no numbers.");
+      return;
+    }
+    table->PopupMenuClickExtClip(table);
+    Status("Pasted " + std::to_string(cols) + " x " + std::to_string(rows) + " numbers from the clipboard.");
+  }
+
   // Filters the report list live by the filter edit in the mode the combo box names, keeping the
   // sort; a bad expression leaves the list as it was and shows its error.
   void ReportFilter() {
@@ -698,6 +717,8 @@ struct Gallery {
             })
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
         .Add<TNotifyEvent, orv::TNTabEd>("TableEditorSelection", [this](TObject* s) { TableEditorSelection(s); })
+        .Add<TNotifyEvent, TButton>("TableEditorCopyClick", [this](TObject*) { TableEditorClipboard(false); })
+        .Add<TNotifyEvent, TButton>("TableEditorPasteClick", [this](TObject*) { TableEditorClipboard(true); })
         .Add<TNotifyEvent>("ReportFilterChange", [this](TObject*) { ReportFilter(); })
         .Add<TNotifyEvent, TButton>("ReportExportClick", [this](TObject*) { ReportExport(); })
         .Add<TNotifyEvent, TButton>("ReportImportClick", [this](TObject*) { ReportImport(); })
