@@ -280,7 +280,8 @@ void TNTabEd::SetNumWidth(int Value) {
 void TNTabEd::SetDataReadOnly(bool Value) {
   if (Value == FReadOnly) return;
   FReadOnly = Value;
-  if (Value) SetEditorMode(false);
+  if (Value) HideEditor();
+  AllowEditing(!Value);
 }
 
 void TNTabEd::SetOptimizeRowHeight(bool Value) {
@@ -392,26 +393,6 @@ void TNTabEd::TopLeftChanged() {
   if (FOnTopLeftChanged) FOnTopLeftChanged(this);
 }
 
-void TNTabEd::KeyDown(WORD& Key, TShiftState Shift) {
-  TControlRef self = Ref();
-  TCustomGrid::KeyDown(Key, Shift);
-  if (!self) return;
-  RedrawCorner();
-  FOldSel = Selection();
-  ChangedSelection();
-}
-
-void TNTabEd::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TControlRef self = Ref();
-  TCustomGrid::MouseDown(Button, Shift, X, Y);
-  if (!self) return;
-  if (Button == mbLeft) {
-    int c = 0, r = 0;
-    const TGridCoord cell = MouseCoord(X, Y);
-    if (CellAt(cell.X, cell.Y, c, r) == ckData) RedrawCorner();
-  }
-}
-
 void TNTabEd::MouseMove(TShiftState Shift, int X, int Y) {
   TControlRef self = Ref();
   TCustomGrid::MouseMove(Shift, X, Y);
@@ -444,19 +425,6 @@ void TNTabEd::CMFontChanged(TMessage& Message) {
   TCustomGrid::CMFontChanged(Message);
   Canvas()->Font()->Assign(Font());
   Redraw();
-}
-
-// The grid's edit-text hooks reach the application through the editor's own events, in grid
-// numbering.
-std::string TNTabEd::GetEditText(int ACol, int ARow) {
-  int c = 0, r = 0;
-  std::string text = CellAt(ACol, ARow, c, r) == ckData ? CellText(c, r) : std::string();
-  if (FOnGetEditText) FOnGetEditText(this, ACol, ARow, text);
-  return text;
-}
-
-void TNTabEd::SetEditText(int ACol, int ARow, const std::string& Value) {
-  if (FOnSetEditText) FOnSetEditText(this, ACol, ARow, Value);
 }
 
 // ---- Published properties -----------------------------------------------------------------------

@@ -33,6 +33,16 @@
 // Repainting. The editor repaints by invalidating; Paint does nothing while SuppressPaint or the
 // internal suppression (the editor's own bulk operations) is on, and no change event fires then.
 //
+// In-place editing (a first click selects a cell, a second click on it opens the editor; typing
+// on a cell opens it too; never while DataReadOnly). The editor starts with the value text, or in
+// a nominal column with the identifier of the rounded value (its number when it has none) and a
+// pick list of the identifiers. A committed text becomes, in a nominal column, the number of the
+// identifier it names (letters in any case) or the integer it spells; elsewhere the number it
+// spells, with "," read as "." and blanks around it trimmed. Either way the state becomes 0 (marks
+// and the empty flag go); a text that is no number keeps the value and sets the state to "no
+// number" alone. Enter commits, and with AutoAdvance moves down (oriVertical) or right
+// (oriHorizontal); Esc cancels the editor and switches editing off until the next click.
+//
 // Notifications of the table: OnDataChanged -> OnChange and a repaint; OnSetupChanged ->
 // OnChangeSetup and a repaint; OnResized -> the grid follows the new size (columns added take the
 // width and the precision of the former last column); OnPercentDone -> OnPercentDone.
@@ -48,7 +58,9 @@
 // - Clipboard: a line break directly after a number starts a new line as any other does (lines that
 //   end in LF alone would otherwise run together), and the matrix size counts the last line and
 //   no line after the last number, so it is the block Extract from Clipboard writes.
-// - The in-place editors, popup menus, marking and sorting commands belong to
+// - Enter advances after the grid handled it, whether it opened, closed or committed the editor;
+//   a typed character that the grid turned into the editor's first character does not advance.
+// - The header and comment editors, popup menus, marking and sorting commands belong to
 //   later additions of this unit; DataReadOnly, AutoAdvance, AutoAdvanceDir, BlockInternalPopup,
 //   CommentEditingAllowed and NomEditDropDownCount are stored and published already.
 #pragma once
@@ -343,14 +355,21 @@ class TNTabEd : public vcl::TCustomGrid {
   void DrawCell(int ACol, int ARow, const vcl::TRect& ARect, vcl::TGridDrawState AState) override;
   void TopLeftChanged() override;
   void KeyDown(vcl::WORD& Key, vcl::TShiftState Shift) override;
+  void KeyPress(char32_t& Key) override;
   void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+  void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
   void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
   bool DoMouseWheelDown(vcl::TShiftState Shift, vcl::TPoint MousePos) override;
   bool DoMouseWheelUp(vcl::TShiftState Shift, vcl::TPoint MousePos) override;
   void WMGetDlgCode(vcl::TWMGetDlgCode& Message) override;
   void CMFontChanged(vcl::TMessage& Message) override;
+  // In-place editing of table cells: the cell's text (a nominal column's identifier or number),
+  // and the commit of a text (see the unit comment).
   std::string GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const std::string& Value) override;
+  // A pick list of the column's identifiers in nominal columns, a plain edit box elsewhere.
+  vcl::TEditStyle GetEditStyle(int ACol, int ARow) override;
+  vcl::TInplaceEdit* CreateEditor() override;
 
  private:
   friend class TNTabEdSuspension;
@@ -380,6 +399,8 @@ class TNTabEd : public vcl::TCustomGrid {
   bool SelectedBlock(int& c1, int& r1, int& c2, int& r2) const;
   // Selects table cells c1..c2 x r1..r2 cut to the table (nothing when no cell is left).
   void SelectBlock(int c1, int r1, int c2, int r2);
+  // Switches the grid's editing option on or off.
+  void AllowEditing(bool Value);
   void DrawFixedCell(TNTabEdCellKind Kind, int c, int r, vcl::TRect Rect);
   void DrawDataCell(int c, int r, const vcl::TRect& Rect, vcl::TGridDrawState AState);
 
@@ -432,6 +453,7 @@ class TNTabEd : public vcl::TCustomGrid {
   bool FNameEdActive = false;
   bool FCommentMMActive = false;
   int FDropdownCount = 8;
+  vcl::TGridCoord FPrevClick{-1, -1};  // the cell of the previous press
 };
 
 }  // namespace orv

@@ -18,6 +18,8 @@ namespace nttest {
 class TTestEditor : public orv::TNTabEd {
  public:
   using orv::TNTabEd::TNTabEd;
+  using orv::TNTabEd::GetEditText;
+  using orv::TNTabEd::SetEditText;
   int Paints = 0;
   void Paint() override {
     if (!SuppressPaint()) ++Paints;
