@@ -166,7 +166,9 @@ std::string TrimBlanks(std::string_view s) {
 
 // Strict decimal integer (blanks around allowed) within Lo..Hi.
 bool ReadInt(std::string_view s, int64_t Lo, int64_t Hi, int64_t& v) {
-  const std::string t = TrimBlanks(s);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  const std::string_view t = s;
   if (t.empty() || t.size() > 12) return false;
   v = 0;
   for (char c : t) {
@@ -198,6 +200,7 @@ class TCSVReader {
  public:
   TCSVReader(std::string_view Text, char Delim) : FText(Text), FDelim(Delim) {
     if (FText.substr(0, 3) == "\xEF\xBB\xBF") FPos = 3;
+    for (char c : {Delim, '\r', '\n', '"'}) FStop[static_cast<uint8_t>(c)] = true;
   }
   bool AtEnd() const { return FPos >= FText.size(); }
   // The next field into Field (a view into the text or into Scratch); EndOfRecord tells whether the
@@ -225,9 +228,8 @@ class TCSVReader {
         Fail("CSV: text after a closing quote (line " + LineOf(FPos) + ")");
     } else {
       size_t e = FPos;
-      while (e < n && FText[e] != FDelim && FText[e] != '\r' && FText[e] != '\n') ++e;
-      if (std::memchr(FText.data() + FPos, '"', e - FPos) != nullptr)
-        Fail("CSV: a quote inside an unquoted field (line " + LineOf(FPos) + ")");
+      while (e < n && !FStop[static_cast<uint8_t>(FText[e])]) ++e;
+      if (e < n && FText[e] == '"') Fail("CSV: a quote inside an unquoted field (line " + LineOf(FPos) + ")");
       Field = FText.substr(FPos, e - FPos);
       FPos = e;
     }
@@ -248,6 +250,7 @@ class TCSVReader {
   std::string_view FText;
   char FDelim;
   size_t FPos = 0;
+  bool FStop[256] = {};  // the bytes that end an unquoted field
 };
 
 // The cell bytes of a field: UTF-8 converted to the code page, or the bytes themselves for a file
@@ -586,22 +589,40 @@ std::string Unhex(std::string_view s, const char* tag) {
   return out;
 }
 
-// The text of an element (UTF-8): its character data, decoded when hex-coded.
-std::string NodeText(const pugi::xml_node& n) {
-  std::string t;
-  for (pugi::xml_node k = n.first_child(); k; k = k.next_sibling())
-    if (k.type() == pugi::node_pcdata || k.type() == pugi::node_cdata) t += k.value();
-  if (std::strcmp(n.attribute("enc").value(), "hex") == 0) return Unhex(t, n.name());
-  return t;
+// The text of an element (UTF-8): its character data, decoded when hex-coded. Scratch holds it
+// when it is not one piece of the document.
+std::string_view NodeText(const pugi::xml_node& n, std::string& Scratch) {
+  const pugi::xml_node first = n.first_child();
+  const bool hex = n.attribute("enc") && std::strcmp(n.attribute("enc").value(), "hex") == 0;
+  if (!hex && (!first || (first.type() == pugi::node_pcdata && !first.next_sibling()))) return first ? first.value() : "";
+  Scratch.clear();
+  for (pugi::xml_node k = first; k; k = k.next_sibling())
+    if (k.type() == pugi::node_pcdata || k.type() == pugi::node_cdata) Scratch += k.value();
+  if (hex) Scratch = Unhex(Scratch, n.name());
+  return Scratch;
 }
 
-bool NameIs(const pugi::xml_node& n, const char* name) { return LowerAscii(n.name()) == name; }
+std::string NodeText(const pugi::xml_node& n) {
+  std::string scratch;
+  return std::string(NodeText(n, scratch));
+}
+
+// Element and attribute names compare without regard to ASCII case.
+bool NameIs(const char* name, const char* lower) {
+  for (; *name != 0 && *lower != 0; ++name, ++lower) {
+    const char c = *name >= 'A' && *name <= 'Z' ? static_cast<char>(*name - 'A' + 'a') : *name;
+    if (c != *lower) return false;
+  }
+  return *name == 0 && *lower == 0;
+}
+bool NameIs(const pugi::xml_node& n, const char* lower) { return NameIs(n.name(), lower); }
 
 int IntAttr(const pugi::xml_node& n, const char* attr, int64_t Lo, int64_t Hi) {
   int64_t v = 0;
-  if (!ReadInt(n.attribute(attr).value(), Lo, Hi, v))
-    Fail(std::string("XML: <") + n.name() + "> " + attr + "=\"" + n.attribute(attr).value() + "\" is not in " +
-         std::to_string(Lo) + ".." + std::to_string(Hi) + " (offset " + std::to_string(n.offset_debug()) + ")");
+  const char* text = n.attribute(attr).value();
+  if (!ReadInt(text, Lo, Hi, v))
+    Fail(std::string("XML: <") + n.name() + "> " + attr + "=\"" + text + "\" is not in " + std::to_string(Lo) + ".." +
+         std::to_string(Hi) + " (offset " + std::to_string(n.offset_debug()) + ")");
   return static_cast<int>(v);
 }
 
@@ -619,14 +640,14 @@ bool TRLData::ReadXML(std::string_view Text, const std::string& DataID) {
   for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute()) {
     if (LowerAscii(a.name()).find("orvkit") != std::string::npos || LowerAscii(a.value()).find("orvkit") != std::string::npos)
       family = true;
-    if (LowerAscii(a.name()) == "id") id = TrimBlanks(a.value());
+    if (NameIs(a.name(), "id")) id = TrimBlanks(a.value());
   }
   if (!family) return false;
   if (!DataID.empty() && vcl::AnsiLowerCase(id) != vcl::AnsiLowerCase(TrimBlanks(DataID))) return false;
 
   // The counts first; the document's size must justify them before anything is allocated.
   int64_t cols = -1, rows = -1;
-  for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
+  for (pugi::xml_node n = root.first_child(); n && (cols < 0 || rows < 0); n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;
     if (NameIs(n, "numcols") && cols < 0 && !ReadInt(NodeText(n), 1, INT32_MAX, cols))
       Fail("XML: <numcols> must be a number from 1");
@@ -662,19 +683,21 @@ bool TRLData::ReadXML(std::string_view Text, const std::string& DataID) {
     }
   }
   TStringArray* s = fresh.Strings;
-  std::string raw;
+  std::string scratch, converted, withCheck;
   const int64_t total = rows * (cols + 1);
   int64_t done = 0;
   for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element || !NameIs(n, "cell")) continue;
     const int c = IntAttr(n, "col", 0, cols);
     const int r = IntAttr(n, "row", 1, rows);
-    raw = ShortOf(NodeText(n));
+    std::string_view bytes = CellBytes(NodeText(n, scratch), true, converted);
     if (fresh.IsCheckCol(c)) {
-      const std::string st = LowerAscii(n.attribute("checked").value());
-      raw.insert(raw.begin(), st == "true" || st == "1" ? 'X' : ' ');
+      const char* st = n.attribute("checked").value();
+      withCheck.assign(1, NameIs(st, "true") || std::strcmp(st, "1") == 0 ? 'X' : ' ');
+      withCheck.append(bytes);
+      bytes = withCheck;
     }
-    s->SetString(c, r, raw);
+    s->SetString(c, r, bytes);
     Progress(++done, total);
   }
   TakeTable(fresh);

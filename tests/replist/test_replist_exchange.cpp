@@ -328,6 +328,7 @@ TEST_F(ExchangeTest, CheckIfValidReplistRecognisesTheRootLine) {
       {"<replist orvkit>\n", "orders", false},
       {"<replist id=\"orders\">\n<replist orvkit id=\"orders\">\n", "orders", true},
       {"<replist id=\"orders\">\n", "orders", false},
+      {"<replist orvkit id=\"orders \n", "orders", true},  // no closing quote: the rest of the line
       {"", "", false},
   };
   for (const Case& c : cases) {
