@@ -195,28 +195,43 @@ bool RootLineAccepted(const std::string& line, const std::string& wanted) {
 
 // ---- CSV reading
 
-// Walks the records of a CSV text field by field.
+// Walks the records of a CSV file field by field, reading it in blocks, so that a large file
+// never sits in memory whole.
 class TCSVReader {
  public:
-  TCSVReader(std::string_view Text, char Delim) : FText(Text), FDelim(Delim) {
-    if (FText.substr(0, 3) == "\xEF\xBB\xBF") FPos = 3;
+  TCSVReader(const std::string& FName, char Delim) : FFile(FName, vcl::fmOpenRead | vcl::fmShareDenyWrite) {
     for (char c : {Delim, '\r', '\n', '"'}) FStop[static_cast<uint8_t>(c)] = true;
+    FDelim = Delim;
+    More();
+    if (std::string_view(FBuf).substr(0, 3) == "\xEF\xBB\xBF") FPos = 3;
   }
-  bool AtEnd() const { return FPos >= FText.size(); }
-  // The next field into Field (a view into the text or into Scratch); EndOfRecord tells whether the
-  // record ends after it. Raises EORVRLDataError for a malformed quoted field.
+  bool AtEnd() {
+    SkipPendingLF();
+    while (FPos >= FBuf.size())
+      if (!More()) return true;
+    return false;
+  }
+  // The next field into Field (a view valid until the next call, into the block or into Scratch);
+  // EndOfRecord tells whether the record ends after it. Raises EORVRLDataError for a malformed
+  // quoted field.
   void Next(std::string_view& Field, bool& EndOfRecord, std::string& Scratch) {
-    const size_t n = FText.size();
-    if (FPos < n && FText[FPos] == '"') {
-      const size_t start = FPos;
+    SkipPendingLF();
+    if (FPos >= FBuf.size()) More();
+    if (FPos < FBuf.size() && FBuf[FPos] == '"') {
       ++FPos;
       Scratch.clear();
       for (;;) {
-        const size_t q = FText.find('"', FPos);
-        if (q == std::string_view::npos) Fail("CSV: a quoted field does not end (line " + LineOf(start) + ")");
-        Scratch.append(FText.data() + FPos, q - FPos);
+        const size_t q = FBuf.find('"', FPos);
+        if (q == std::string::npos) {
+          Scratch.append(FBuf, FPos, std::string::npos);
+          FPos = FBuf.size();
+          if (!More()) Fail("CSV: a quoted field does not end (record " + std::to_string(FRecord) + ")");
+          continue;
+        }
+        Scratch.append(FBuf, FPos, q - FPos);
         FPos = q + 1;
-        if (FPos < n && FText[FPos] == '"') {
+        if (FPos >= FBuf.size()) More();
+        if (FPos < FBuf.size() && FBuf[FPos] == '"') {
           Scratch.push_back('"');
           ++FPos;
           continue;
@@ -224,32 +239,69 @@ class TCSVReader {
         break;
       }
       Field = Scratch;
-      if (FPos < n && FText[FPos] != FDelim && FText[FPos] != '\r' && FText[FPos] != '\n')
-        Fail("CSV: text after a closing quote (line " + LineOf(FPos) + ")");
+      if (FPos < FBuf.size() && FBuf[FPos] != FDelim && FBuf[FPos] != '\r' && FBuf[FPos] != '\n')
+        Fail("CSV: text after a closing quote (record " + std::to_string(FRecord) + ")");
     } else {
       size_t e = FPos;
-      while (e < n && !FStop[static_cast<uint8_t>(FText[e])]) ++e;
-      if (e < n && FText[e] == '"') Fail("CSV: a quote inside an unquoted field (line " + LineOf(FPos) + ")");
-      Field = FText.substr(FPos, e - FPos);
+      for (;;) {
+        while (e < FBuf.size() && !FStop[static_cast<uint8_t>(FBuf[e])]) ++e;
+        if (e < FBuf.size()) break;
+        const size_t scanned = e - FPos;
+        if (!More()) break;
+        e = FPos + scanned;
+      }
+      if (e < FBuf.size() && FBuf[e] == '"')
+        Fail("CSV: a quote inside an unquoted field (record " + std::to_string(FRecord) + ")");
+      Field = std::string_view(FBuf).substr(FPos, e - FPos);
       FPos = e;
     }
-    if (FPos < n && FText[FPos] == FDelim) {
+    // The character after the field is in the block (or the file has ended).
+    if (FPos < FBuf.size() && FBuf[FPos] == FDelim) {
       ++FPos;
       EndOfRecord = false;
       return;
     }
     EndOfRecord = true;
-    if (FPos < n && FText[FPos] == '\r') ++FPos;
-    if (FPos < n && FText[FPos] == '\n') ++FPos;
+    ++FRecord;
+    if (FPos < FBuf.size() && FBuf[FPos] == '\r') {
+      ++FPos;
+      FPendingLF = true;  // an LF may follow in the next block; skipped before the next read
+    } else if (FPos < FBuf.size() && FBuf[FPos] == '\n') {
+      ++FPos;
+    }
   }
 
  private:
-  std::string LineOf(size_t pos) const {
-    return std::to_string(1 + std::count(FText.begin(), FText.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+  static constexpr size_t kBlock = size_t{1} << 20;
+  // Drops what was read, appends the next block; false when the file has ended.
+  bool More() {
+    if (FEof) return false;
+    FBuf.erase(0, FPos);
+    FPos = 0;
+    const size_t old = FBuf.size();
+    FBuf.resize(old + kBlock);
+    const int64_t n = FFile.Read(FBuf.data() + old, static_cast<int64_t>(kBlock));
+    FBuf.resize(old + static_cast<size_t>(std::max<int64_t>(n, 0)));
+    FTotal += std::max<int64_t>(n, 0);
+    if (FTotal > kMaxDocumentBytes) Fail("CSV: \"" + FFile.FileName() + "\" is larger than 1 GiB");
+    if (n <= 0) FEof = true;
+    return n > 0;
   }
-  std::string_view FText;
-  char FDelim;
+  void SkipPendingLF() {
+    if (!FPendingLF) return;
+    FPendingLF = false;
+    if (FPos >= FBuf.size()) More();
+    if (FPos < FBuf.size() && FBuf[FPos] == '\n') ++FPos;
+  }
+
+  vcl::TFileStream FFile;
+  std::string FBuf;
   size_t FPos = 0;
+  int64_t FTotal = 0;
+  int64_t FRecord = 1;
+  bool FEof = false;
+  bool FPendingLF = false;
+  char FDelim = ',';
   bool FStop[256] = {};  // the bytes that end an unquoted field
 };
 
@@ -388,14 +440,13 @@ int TRLData::ExportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool 
 
 int TRLData::ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders) {
   const char delim = CSVDelimiterChar(Delimiter);
-  const std::string text = ReadFile(FName);
-  const bool utf8 = ValidUtf8(text);
 
-  // First pass: the shape, from the records themselves.
+  // First pass: the shape, from the records themselves, and whether the file is UTF-8.
   std::vector<int> widths;  // fields of the first two records
   int64_t records = 0, maxFields = 0;
+  bool utf8 = true;
   {
-    TCSVReader rd(text, delim);
+    TCSVReader rd(FName, delim);
     std::string scratch;
     std::string_view field;
     while (!rd.AtEnd()) {
@@ -403,6 +454,7 @@ int TRLData::ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool 
       bool end = false;
       while (!end) {
         rd.Next(field, end, scratch);
+        utf8 = utf8 && (IsAscii(field) || ValidUtf8(field));
         ++fields;
       }
       if (records < 2) widths.push_back(static_cast<int>(std::min<int64_t>(fields, INT32_MAX)));
@@ -435,7 +487,7 @@ int TRLData::ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool 
   fresh.FComment = FComment;
   fresh.FDataID = FDataID;
 
-  TCSVReader rd(text, delim);
+  TCSVReader rd(FName, delim);
   std::string scratch, cell, checked;
   std::string_view field;
   const auto utf8Text = [&](std::string_view f) { return utf8 ? std::string(f) : vcl::AnsiToUtf8(f); };
