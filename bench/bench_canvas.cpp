@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "measure.h"
 #include "vcl/detail/raster_pool.h"
 #include "vcl/graphics.h"
 
@@ -60,6 +61,51 @@ void BM_FillRect(benchmark::State& state) {
   Report(state, Rate([&] { c->FillRect(TRect(0, 0, kSide, kSide)); }), baseline, "speed_vs_memset");
 }
 BENCHMARK(BM_FillRect);
+
+// A solid FillRect of a full-HD bitmap through the canvas, against memset of as many bytes.
+void BM_FillRectFullHD(benchmark::State& state) {
+  TBitmap bmp(1920, 1080);
+  TCanvas* c = bmp.Canvas();
+  c->Brush()->SetColor(clBlue);
+  std::vector<uint32_t> plain(size_t(1920) * 1080);
+  benchsupport::SideBySide(
+      state,
+      [&] {
+        std::memset(plain.data(), 0x5A, plain.size() * 4);
+        benchmark::ClobberMemory();
+      },
+      [&] { c->FillRect(TRect(0, 0, 1920, 1080)); });
+  state.counters["speed_vs_memset"] = 1 / state.counters["ratio"].value;
+}
+BENCHMARK(BM_FillRectFullHD);
+
+// FillRect of 60 x 20 pixels (a button's face), where the cost of a call shows: 1000 calls at
+// changing places, against memset of the same rows.
+void BM_FillRectSmall(benchmark::State& state) {
+  TBitmap bmp(1920, 1080);
+  TCanvas* c = bmp.Canvas();
+  c->Brush()->SetColor(clBlue);
+  std::vector<uint32_t> plain(size_t(1920) * 1080);
+  constexpr int kCalls = 1000;
+  benchsupport::SideBySide(
+      state,
+      [&] {
+        for (int i = 0; i < kCalls; ++i) {
+          uint32_t* at = plain.data() + size_t(i % 50) * 20 * 1920 + size_t(i % 31) * 60;
+          for (int y = 0; y < 20; ++y) std::memset(at + size_t(y) * 1920, 0x5A, 60 * 4);
+        }
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        for (int i = 0; i < kCalls; ++i) {
+          const int x = (i % 31) * 60, y = (i % 50) * 20;
+          c->FillRect(TRect(x, y, x + 60, y + 20));
+        }
+      },
+      kCalls);
+  state.counters["speed_vs_memset"] = 1 / state.counters["ratio"].value;
+}
+BENCHMARK(BM_FillRectSmall);
 
 // A figure filling most of the board, against FillRect of its box.
 void Figure(benchmark::State& state, const std::function<void(TCanvas*)>& draw) {

@@ -1,6 +1,8 @@
 // Gradient fill: band geometry and colours, painting, published properties.
 #include "graphics/orv_gradfill.h"
 
+#include <algorithm>
+
 #include "vcl/graphics.h"
 #include "vcl/streaming.h"
 
@@ -87,9 +89,16 @@ void TGradFill::DrawGradient(TBitmap* Bmp) {
   for (int k = 0; k < FNrColors; ++k) {
     c->Brush()->SetColor(BandColor(k));
     if (across)
-      c->FillRect(TRect(BandStart(k, bw), 0, BandStart(k + 1, bw), bh));
+      c->FillRect(TRect(BandStart(k, bw), 0, BandStart(k + 1, bw), std::min(bh, 1)));
     else
       c->FillRect(TRect(0, BandStart(k, bh), bw, BandStart(k + 1, bh)));
+  }
+  // Side-by-side bands: the first row holds them all, and copies of the rows done so far fill the
+  // rest in doubling blocks, which costs a few row copies instead of a short fill per band and row.
+  if (across) {
+    HDC dc = c->Handle();
+    for (int done = 1; done < bh; done *= 2)
+      BitBlt(dc, 0, done, bw, std::min(done, bh - done), dc, 0, 0, SRCCOPY);
   }
   if (FGridMode != gmNone) {
     c->Brush()->SetColor(FGridColor);

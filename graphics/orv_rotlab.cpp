@@ -26,7 +26,7 @@ TRotLab::~TRotLab() = default;
 
 // ---- Setters --------------------------------------------------------------------------------------
 
-void TRotLab::Refresh() {
+void TRotLab::Redraw() {
   if (FTransparent)
     Invalidate();
   else
@@ -37,7 +37,7 @@ template <class T>
 void TRotLab::Change(T& Field, T Value) {
   if (Field == Value) return;
   Field = Value;
-  Refresh();
+  Redraw();
 }
 
 void TRotLab::SetAlignment(TAlignment Value) { Change(FAlignment, Value); }
@@ -49,7 +49,7 @@ void TRotLab::SetTransparent(bool Value) {
   if (Value == FTransparent) return;
   FTransparent = Value;
   TCustomLabel::SetTransparent(Value);
-  Refresh();
+  Redraw();
 }
 
 void TRotLab::SetColor(TColor Value) {
@@ -58,14 +58,14 @@ void TRotLab::SetColor(TColor Value) {
   TCustomStyleServices* style = StyleServices();
   if (style->Enabled() && StyleElements().Contains(seClient)) FBgColor = style->GetStyleColor(scWindow);
   TCustomLabel::SetColor(FBgColor);
-  Refresh();
+  Redraw();
 }
 
 void TRotLab::SetAutoCenter(bool Value) {
   if (Value == FSet.FAutoCenter) return;
   FSet.FAutoCenter = Value;
   if (Value) AdjustAutoCenter();
-  Refresh();
+  Redraw();
 }
 
 void TRotLab::SetPosX(int Value) {
@@ -75,7 +75,7 @@ void TRotLab::SetPosX(int Value) {
     FSet.FTextPosX = Value;
   else
     return;
-  Refresh();
+  Redraw();
 }
 
 void TRotLab::SetPosY(int Value) {
@@ -85,7 +85,7 @@ void TRotLab::SetPosY(int Value) {
     FSet.FTextPosY = Value;
   else
     return;
-  Refresh();
+  Redraw();
 }
 
 void TRotLab::AdjustAutoCenter() {
@@ -96,7 +96,7 @@ void TRotLab::AdjustAutoCenter() {
 void TRotLab::ProcessResize() {
   if (Parent() == nullptr || !FSet.FAutoCenter) return;
   AdjustAutoCenter();
-  Refresh();
+  Redraw();
 }
 
 // A label placed by code gets no resize after it has a parent; it centres when placed.

@@ -81,11 +81,11 @@ class TRotLab : public vcl::TCustomLabel {
     bool FAntiAlias = true;
   };
 
-  // The one setter: no change when equal, else store and refresh.
+  // The one setter: no change when equal, else store and redraw.
   template <class T>
   void Change(T& Field, T Value);
   // Paints at once, or invalidates when transparent.
-  void Refresh();
+  void Redraw();
   void AdjustAutoCenter();
   void ProcessResize();
   // Selects the rotated font into the canvas and returns the offsets of the caption's corner.

@@ -20,6 +20,9 @@ namespace {
 // Below this a logarithmic scale has no usable end.
 constexpr double kLogFloor = 1e-100;
 
+// The largest picture file the meter reads (256 MiB).
+constexpr int64_t kMaxPictureFileSize = int64_t{256} << 20;
+
 bool Finite(double v) { return std::isfinite(v); }
 
 // The secondary needle's layout: the same settings, hidden at first. A class of its own tells the
@@ -414,13 +417,17 @@ void TMeter::SetFontCaption(TFont* Value) {
   Redraw();
 }
 
+// A layout made apart from any meter has no change handler; copying that nothing would leave the
+// meter deaf to later changes of its own layout, so it keeps its redraw then.
 void TMeter::SetNeedleLayout(TNeedleLayout* Value) {
   FNeedleLayout->Assign(Value);
+  if (!FNeedleLayout->OnChange()) FNeedleLayout->SetOnChange([this](TObject* Sender) { StyleChanged(Sender); });
   Redraw();
 }
 
 void TMeter::SetNeedleLayoutSec(TNeedleLayout* Value) {
   FNeedle2Layout->Assign(Value);
+  if (!FNeedle2Layout->OnChange()) FNeedle2Layout->SetOnChange([this](TObject* Sender) { StyleChanged(Sender); });
   Redraw();
 }
 
@@ -469,7 +476,15 @@ void TMeter::WMMouseMoveInMeter(TWMMouse& Message) {
 
 // ---- Pictures ----------------------------------------------------------------------------------------
 
-void TMeter::LoadPicture(const std::string& FileName, TBitmap& Target) {
+bool TMeter::LoadPicture(const std::string& FileName, TBitmap& Target) {
+  {
+    // The whole file is read into memory: a size fit for a picture is checked first.
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    const int64_t size = file.Size();
+    if (size > kMaxPictureFileSize)
+      throw EInvalidGraphic("File \"" + FileName + "\" is too large for a picture: " + std::to_string(size) +
+                            " bytes (at most " + std::to_string(kMaxPictureFileSize) + ")");
+  }
   TPicture picture;
   try {
     picture.LoadFromFile(FileName);
@@ -478,15 +493,15 @@ void TMeter::LoadPicture(const std::string& FileName, TBitmap& Target) {
     throw EInvalidGraphic("File \"" + FileName + "\": " + e.Message());
   }
   Target.Assign(picture.Graphic());
-  // A PNG keeps its alpha in the fourth byte; remember whether it has any for the hub mask.
+  // A PNG keeps its alpha in the fourth byte of a 32-bit bitmap.
   auto* png = dynamic_cast<TPngImage*>(picture.Graphic());
-  Target.SetTransparent(png != nullptr && png->TransparencyMode() != ptmNone);
+  return png != nullptr && png->TransparencyMode() != ptmNone && Target.PixelFormat() == pf32bit;
 }
 
-void TMeter::BuildHub(TBitmap& Source) {
+void TMeter::BuildHub(TBitmap& Source, bool Alpha) {
   const int w = Source.Width(), h = Source.Height();
   const bool palette = Source.PixelFormat() == pf8bit;
-  const bool alpha = Source.Transparent() && Source.PixelFormat() == pf32bit;
+  const bool alpha = Alpha && !palette;
   // Which pixels are transparent, read in the source's own format before converting it.
   std::vector<uint8_t> clear(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   for (int y = 0; y < h && (palette || alpha); ++y) {
@@ -496,7 +511,6 @@ void TMeter::BuildHub(TBitmap& Source) {
   }
   auto image = std::make_unique<TBitmap>();
   image->Assign(&Source);
-  image->SetTransparent(false);
   image->SetPixelFormat(pf32bit);
   auto mask = std::make_unique<TBitmap>(w, h);
   mask->SetPixelFormat(pf32bit);
@@ -518,7 +532,6 @@ void TMeter::SetBackGroundImg(const std::string& Value) {
   if (!Value.empty() && !Loading()) {
     TBitmap loaded;
     LoadPicture(Value, loaded);
-    loaded.SetTransparent(false);
     AuxBGBmp->Assign(&loaded);
   }
   FBakGndFName = Value;
@@ -528,8 +541,7 @@ void TMeter::SetBackGroundImg(const std::string& Value) {
 void TMeter::SetAnchorImage(const std::string& Value) {
   if (!Value.empty() && !Loading()) {
     TBitmap loaded;
-    LoadPicture(Value, loaded);
-    BuildHub(loaded);
+    BuildHub(loaded, LoadPicture(Value, loaded));
   }
   FACoverFName = Value;
   Redraw();
@@ -540,7 +552,6 @@ void TMeter::LoadImagesAfterReading() {
     try {
       TBitmap loaded;
       LoadPicture(FBakGndFName, loaded);
-      loaded.SetTransparent(false);
       AuxBGBmp->Assign(&loaded);
     } catch (const Exception&) {
       FBakGndFName.clear();
@@ -549,8 +560,7 @@ void TMeter::LoadImagesAfterReading() {
   if (!FACoverFName.empty()) {
     try {
       TBitmap loaded;
-      LoadPicture(FACoverFName, loaded);
-      BuildHub(loaded);
+      BuildHub(loaded, LoadPicture(FACoverFName, loaded));
     } catch (const Exception&) {
       FACoverFName.clear();
     }

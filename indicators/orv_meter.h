@@ -135,8 +135,8 @@ class TNeedleLayout : public vcl::TPersistent {
 // firing OnUnderFlow when lit), ThresholdHigh the overflow lamp.
 //
 // Pictures. BackGroundImg and AnchorImage name BMP, PNG or JPEG files (Windows paths on the mapped
-// drive); "" removes the picture. A file that is missing or cannot be read raises the runtime's
-// error naming the file and leaves the meter as it was. In a hub picture the transparent pixels
+// drive); "" removes the picture. A file that is missing or cannot be read, or is larger than
+// 256 MiB, raises the runtime's error naming the file and leaves the meter as it was. In a hub picture the transparent pixels
 // are those of palette index 0 (8-bit pictures) or alpha below 128 (pictures with an alpha
 // channel); the dial shows through them. While a form file is read the names are only stored, and
 // Loaded loads them, clearing a name whose file cannot be read, so that the form still opens.
@@ -249,7 +249,8 @@ class TMeter : public vcl::TGraphicControl {
   bool MeterScaleLine() const { return FScaleLine; }
   void SetMeterScaleLine(bool Value);
   TNeedleLayout* NeedleLayout() const { return FNeedleLayout.get(); }
-  // Copies every setting of Value (its OnChange included); nullptr raises EConvertError.
+  // Copies every setting of Value, its OnChange included when it has one (otherwise the meter's
+  // redraw stays); nullptr raises EConvertError.
   void SetNeedleLayout(TNeedleLayout* Value);
   TNeedleLayout* NeedleLayoutSec() const { return FNeedle2Layout.get(); }
   void SetNeedleLayoutSec(TNeedleLayout* Value);
@@ -307,10 +308,11 @@ class TMeter : public vcl::TGraphicControl {
   bool StoreRange(double Min, double Max);
   void UpdateValue(double& Field, double Value, const TNeedleLayout& Layout);
   // Reads a picture file into Target (as a bitmap); raises the runtime's error naming the file.
-  static void LoadPicture(const std::string& FileName, vcl::TBitmap& Target);
+  // True when the picture has an alpha channel (kept in the fourth byte of its pixels).
+  static bool LoadPicture(const std::string& FileName, vcl::TBitmap& Target);
   // The hub picture and its mask from Source: transparent pixels black in the picture and white
   // in the mask, all others black in the mask.
-  void BuildHub(vcl::TBitmap& Source);
+  void BuildHub(vcl::TBitmap& Source, bool Alpha);
   void LoadImagesAfterReading();
 
   // Painting steps (orv_meter_paint.cpp).

@@ -15,7 +15,8 @@
 //   'Buttons and selectors'  TabButtons        on/off and repeating buttons, colour and mark
 //                                              selectors
 //   'Calendar and folders'   TabCalendar       the month calendar, the folder tree
-//   'Labels and images'      TabLabels         rotated labels, gradient fills, thumbnails
+//   'Labels, fills and       TabLabels         rotated labels, gradient fills, thumbnails
+//    images'
 //
 // A family without its sheet yet adds it: a block
 //
@@ -1358,6 +1359,212 @@ object GalleryForm: TForm
           Width = 118
           Caption = '&Remove folder'
           OnClick = RemoveFolderClick
+        end
+      end
+    end
+
+    // Labels, fills and images: rotated labels (one turning on the clock), gradient fills in each
+    // direction, and a thumbnail viewer over pictures the gallery draws and writes at start
+    // (GalleryCreate); handlers in main.cpp
+    object TabLabels: TTabSheet
+      Caption = 'Labels, fills and images'
+      object RotLabGroup: TGroupBox
+        Left = 6
+        Top = 6
+        Width = 368
+        Height = 250
+        Caption = 'Rotated labels'
+        object RotLab0: TRotLab
+          Left = 12
+          Top = 22
+          Width = 82
+          Height = 112
+          Caption = 'Level 0'#176
+        end
+        object RotLab45: TRotLab
+          Left = 98
+          Top = 22
+          Width = 82
+          Height = 112
+          Caption = 'Rising 45'#176
+          TextAngle = 45
+          FrameStyle = frmRaised
+        end
+        object RotLab90: TRotLab
+          Left = 184
+          Top = 22
+          Width = 82
+          Height = 112
+          Caption = 'Upward 90'#176
+          TextAngle = 90
+          FrameStyle = frmGroove
+        end
+        object RotLab270: TRotLab
+          Left = 270
+          Top = 22
+          Width = 82
+          Height = 112
+          Caption = 'Down 270'#176
+          TextAngle = 270
+          FrameStyle = frmRidge
+          Transparent = False
+          Color = $00F0E0D0
+        end
+        object RotLabTurning: TRotLab
+          Left = 12
+          Top = 140
+          Width = 110
+          Height = 100
+          Caption = 'Turning'
+          Font.Color = clNavy
+          Font.Style = [fsBold]
+          Transparent = False
+          Color = clWhite
+        end
+        object RotLabLeft: TRotLab
+          Left = 126
+          Top = 140
+          Width = 110
+          Height = 100
+          AutoCenter = False
+          PosX = 14
+          PosY = 86
+          Alignment = taLeftJustify
+          Caption = 'From a corner'
+          TextAngle = 40
+          FrameStyle = frmSingle
+        end
+        object RotLabDisabled: TRotLab
+          Left = 240
+          Top = 140
+          Width = 112
+          Height = 100
+          Caption = 'Disabled'
+          TextAngle = 330
+          Enabled = False
+          AntiAlias = False
+          Font.Style = [fsBold]
+        end
+      end
+      object GradGroup: TGroupBox
+        Left = 6
+        Top = 264
+        Width = 368
+        Height = 244
+        Caption = 'Gradient fills'
+        object GradHoriz: TGradFill
+          Left = 12
+          Top = 22
+          Width = 82
+          Height = 100
+        end
+        object GradVert: TGradFill
+          Left = 98
+          Top = 22
+          Width = 82
+          Height = 100
+          FillType = gtVert
+          ColorFirst = clNavy
+          ColorLast = clAqua
+          NrColors = 12
+        end
+        object GradMidHoriz: TGradFill
+          Left = 184
+          Top = 22
+          Width = 82
+          Height = 100
+          FillType = gtMidBandHoriz
+          ColorFirst = clGreen
+          ColorLast = clWhite
+          NrColors = 24
+          FrameStyle = frmSunken
+        end
+        object GradMidVert: TGradFill
+          Left = 270
+          Top = 22
+          Width = 82
+          Height = 100
+          FillType = gtMidBandVert
+          ColorFirst = clPurple
+          ColorLast = clYellow
+          NrColors = 9
+          FrameStyle = frmRaised
+        end
+        object GradGrid: TGradFill
+          Left = 12
+          Top = 130
+          Width = 168
+          Height = 102
+          FillType = gtVert
+          ColorFirst = clWhite
+          ColorLast = clSkyBlue
+          NrColors = 8
+          GridMode = gmBoth
+          GridColor = clSilver
+          FrameStyle = frmSingle
+        end
+        object GradFlipped: TGradFill
+          Left = 184
+          Top = 130
+          Width = 168
+          Height = 102
+          ColorFlipped = True
+          ColorFirst = clYellow
+          ColorLast = clMaroon
+          NrColors = 255
+          FrameStyle = frmGroove
+        end
+        object GradCaption: TRotLab
+          Left = 184
+          Top = 130
+          Width = 168
+          Height = 102
+          Caption = 'Flipped, 255 bands'
+          Font.Color = clWhite
+          Font.Style = [fsBold]
+          TextAngle = 15
+          FrameStyle = frmNone
+        end
+      end
+      object ThumbGroup: TGroupBox
+        Left = 378
+        Top = 6
+        Width = 368
+        Height = 502
+        Caption = 'Thumbnails'
+        object GalleryThumbs: TThumbnails
+          Left = 12
+          Top = 22
+          Width = 344
+          Height = 432
+          SlideSize = 90
+          SlideSelectMode = ssmMultiple
+          FocusLinewidth = 2
+          ColorMark = clLime
+          OnImageRequest = ThumbRequest
+          OnImageClick = ThumbClick
+          OnImageDblClick = ThumbDblClick
+        end
+        object ThumbUpButton: TButton
+          Left = 12
+          Top = 462
+          Width = 80
+          Caption = '&Up'
+          OnClick = ThumbScrollClick
+        end
+        object ThumbDownButton: TButton
+          Left = 98
+          Top = 462
+          Width = 80
+          Caption = '&Down'
+          OnClick = ThumbScrollClick
+        end
+        object ThumbNote: TLabel
+          Left = 186
+          Top = 466
+          Width = 170
+          AutoSize = False
+          Caption = 'Ctrl and Shift pick several'
         end
       end
     end

@@ -16,8 +16,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "buttons/orv_colsel.h"
 #include "buttons/orv_marksel.h"
@@ -25,6 +28,9 @@
 #include "buttons/orv_repsbut.h"
 #include "calendar/orv_foldertree.h"
 #include "calendar/orv_minical.h"
+#include "graphics/orv_gradfill.h"
+#include "graphics/orv_rotlab.h"
+#include "graphics/orv_thumbnails.h"
 #include "numeric/orv_numlab.h"
 #include "indicators/orv_meter.h"
 #include "indicators/orv_progbar.h"
@@ -59,6 +65,15 @@ struct Gallery {
   int64_t StartMs = 0;
   int Clicks = 0;
   int RepeatSteps = 0;
+
+  // The thumbnail viewer's pictures: the files the gallery writes at start and each one's
+  // decoded picture, read when first asked for (nullptr when it could not be read).
+  struct TPictureFile {
+    std::string Path;
+    bool Tried = false;
+    std::unique_ptr<TBitmap> Picture;
+  };
+  std::vector<TPictureFile> Pictures;
 
   // The report list's columns and cells: check, radio, right-aligned and password columns, sorted
   // downward by quantity (the form file holds the rest); the empty list's column names.
@@ -158,6 +173,7 @@ struct Gallery {
     FillReportLists();
     ReportFilter();  // a filter text the form file brings applies from the start
     PrepareCalendarAndFolders();
+    PreparePictures();
     if (auto* tree = Find<TTreeView>(Form, "FamilyTree")) {
       for (const char* family : {"Numeric entry", "Report list", "Indicators", "Buttons and selectors",
                                  "Calendar and folders", "Labels and images"}) {
@@ -242,9 +258,281 @@ struct Gallery {
       counter->SetCaption(std::to_string(ms / 100 % 100000));
       counter->SetColorText(ms / 5000 % 2 == 0 ? 0x0000C0FF : 0x00FFD000);
     }
+    // A full turn of the rotated label every six seconds.
+    if (auto* turning = Find<orv::TRotLab>(Form, "RotLabTurning"))
+      turning->SetTextAngle(static_cast<int>(ms / 100 * 6 % 360));
     // The speedometer swings between 15 and 145 km/h every 12 seconds: one repaint per tick.
     if (auto* speed = Find<orv::TMeter>(Form, "MeterSpeed"))
       speed->SetValue(80 - 65 * std::cos(static_cast<double>(ms % 12000) / 12000 * 2 * 3.141592653589793));
+  }
+
+  // ---- Labels, fills and images
+
+  // Writes the pictures the thumbnail viewer shows into C:\gallery\Pictures\Generated, every
+  // one drawn here (gradients, shapes, charts), as PNG and JPEG, and one file that is no picture
+  // at all, which the viewer shows as an empty slide.
+  void PreparePictures() {
+    auto* thumbs = Find<orv::TThumbnails>(Form, "GalleryThumbs");
+    if (thumbs == nullptr) return;
+    const std::string folder = "C:\\gallery\\Pictures\\Generated\\";
+    ForceDirectories(folder);
+    using TDraw = std::function<void(TCanvas*, int, int)>;
+    const struct {
+      const char* Name;
+      int W, H;
+      TDraw Draw;
+    } pictures[] = {
+        {"dawn.png", 320, 200, [](TCanvas* c, int w, int h) { Gradient(c, w, h, orv::gtHoriz, 0x00402010, 0x0080C0FF); }},
+        {"bars.jpg", 320, 220, [](TCanvas* c, int w, int h) { BarChart(c, w, h); }},
+        {"shapes.png", 256, 256, [](TCanvas* c, int w, int h) { Shapes(c, w, h); }},
+        {"tower.jpg", 160, 320, [](TCanvas* c, int w, int h) { Gradient(c, w, h, orv::gtMidBandVert, 0x00300000, 0x00F0C080); }},
+        {"wave.png", 360, 200, [](TCanvas* c, int w, int h) { LineChart(c, w, h); }},
+        {"sunset.jpg", 320, 240, [](TCanvas* c, int w, int h) { Sunset(c, w, h); }},
+        {"pie.png", 240, 240, [](TCanvas* c, int w, int h) { PieChart(c, w, h); }},
+        {"rings.jpg", 240, 240, [](TCanvas* c, int w, int h) { Rings(c, w, h); }},
+        {"bands.png", 300, 180, [](TCanvas* c, int w, int h) { Gradient(c, w, h, orv::gtMidBandHoriz, 0x00004000, 0x00A0FFA0); }},
+        {"checker.jpg", 200, 200, [](TCanvas* c, int w, int h) { Checker(c, w, h); }},
+        {"columns.png", 180, 300, [](TCanvas* c, int w, int h) { Gradient(c, w, h, orv::gtVert, 0x000000C0, 0x00FFFF00); }},
+        {"night.jpg", 320, 200, [](TCanvas* c, int w, int h) { Night(c, w, h); }},
+    };
+    for (const auto& p : pictures) {
+      const std::string path = folder + p.Name;
+      try {
+        TBitmap bitmap(p.W, p.H);
+        p.Draw(bitmap.Canvas(), p.W, p.H);
+        if (path.ends_with(".png")) {
+          TPngImage png;
+          png.Assign(&bitmap);
+          png.SaveToFile(path);
+        } else {
+          TJPEGImage jpeg;
+          jpeg.Assign(&bitmap);
+          jpeg.SaveToFile(path);
+        }
+        Pictures.push_back({path, false, nullptr});
+      } catch (const Exception& e) {
+        Status("Could not write " + path + ": " + e.Message());
+      }
+    }
+    // A file that claims to be a JPEG picture but stops after its first bytes.
+    const std::string broken = folder + "broken.jpg";
+    try {
+      TFileStream out(broken, fmCreate);
+      const uint8_t bytes[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F'};
+      out.WriteBuffer(bytes, sizeof bytes);
+      Pictures.insert(Pictures.begin() + 7, {broken, false, nullptr});
+    } catch (const Exception&) {
+    }
+    thumbs->SetMax(static_cast<int>(Pictures.size()));
+    thumbs->SetSlideSelected(2, true);
+    thumbs->SetSlideSelected(6, true);
+  }
+
+  static void Gradient(TCanvas* C, int W, int H, orv::TGradType Type, TColor First, TColor Last) {
+    orv::TGradFill fill(nullptr);
+    fill.SetBounds(0, 0, W, H);
+    fill.SetFillType(Type);
+    fill.SetNrColors(64);
+    fill.SetColorFirst(First);
+    fill.SetColorLast(Last);
+    TBitmap b(W, H);
+    fill.DrawGradient(&b);
+    C->Draw(0, 0, &b);
+  }
+
+  static void Background(TCanvas* C, int W, int H, TColor Colour) {
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(Colour);
+    C->FillRect(TRect(0, 0, W, H));
+  }
+
+  static void BarChart(TCanvas* C, int W, int H) {
+    Background(C, W, H, clWhite);
+    C->Pen()->SetColor(clGray);
+    for (int y = H - 30; y > 10; y -= 30) {
+      C->MoveTo(30, y);
+      C->LineTo(W - 10, y);
+    }
+    static const int values[] = {40, 75, 120, 95, 160, 130, 170};
+    static const TColor colours[] = {0x00C08040, 0x0040A0E0, 0x004080C0, 0x0060C060, 0x00C04080, 0x000080FF, 0x00808000};
+    const int bw = (W - 50) / 7;
+    for (int i = 0; i < 7; ++i) {
+      C->Brush()->SetColor(colours[i]);
+      C->Pen()->SetColor(clBlack);
+      C->Rectangle(34 + i * bw, H - 30 - values[i], 34 + i * bw + bw - 6, H - 29);
+    }
+    C->Pen()->SetColor(clBlack);
+    C->MoveTo(30, 10);
+    C->LineTo(30, H - 30);
+    C->LineTo(W - 10, H - 30);
+    C->Brush()->SetStyle(bsClear);
+    C->Font()->SetHeight(-14);
+    C->TextOut(40, H - 24, "Mon Tue Wed Thu Fri Sat Sun");
+  }
+
+  static void LineChart(TCanvas* C, int W, int H) {
+    Background(C, W, H, 0x00202020);
+    C->Pen()->SetColor(0x00404040);
+    for (int x = 20; x < W; x += 40) {
+      C->MoveTo(x, 0);
+      C->LineTo(x, H);
+    }
+    const int mid = H / 2;
+    for (int wave = 0; wave < 2; ++wave) {
+      C->Pen()->SetColor(wave == 0 ? clLime : clAqua);
+      C->Pen()->SetWidth(3);
+      for (int x = 0; x < W; ++x) {
+        const double v = std::sin(x / (wave == 0 ? 30.0 : 17.0)) * (H / 3.0) * (wave == 0 ? 1 : 0.5);
+        const int y = mid - static_cast<int>(std::lround(v));
+        if (x == 0)
+          C->MoveTo(x, y);
+        else
+          C->LineTo(x, y);
+      }
+    }
+    C->Pen()->SetWidth(1);
+  }
+
+  static void Shapes(TCanvas* C, int W, int H) {
+    Background(C, W, H, 0x00F0F0F0);
+    C->Pen()->SetColor(clBlack);
+    C->Pen()->SetWidth(2);
+    C->Brush()->SetColor(clRed);
+    C->Ellipse(20, 20, 130, 130);
+    C->Brush()->SetColor(clBlue);
+    C->Rectangle(110, 90, 230, 200);
+    C->Brush()->SetColor(clYellow);
+    C->Polygon({TPoint(40, 240), TPoint(100, 140), TPoint(160, 240)});
+    C->Brush()->SetColor(clLime);
+    C->RoundRect(150, 20, W - 16, 80, 24, 24);
+    C->Pen()->SetWidth(1);
+  }
+
+  static void Sunset(TCanvas* C, int W, int H) {
+    Gradient(C, W, H, orv::gtHoriz, 0x00602040, 0x0040A0FF);
+    C->Pen()->SetColor(0x0080E0FF);
+    C->Brush()->SetColor(0x0080E0FF);
+    C->Ellipse(W / 2 - 40, H / 2 - 10, W / 2 + 40, H / 2 + 70);
+    C->Pen()->SetColor(0x00203020);
+    C->Brush()->SetColor(0x00203020);
+    C->Polygon({TPoint(0, H), TPoint(0, H * 2 / 3), TPoint(W / 4, H / 2), TPoint(W / 2, H * 3 / 4),
+                TPoint(W * 3 / 4, H * 5 / 9), TPoint(W, H * 2 / 3), TPoint(W, H)});
+  }
+
+  static void PieChart(TCanvas* C, int W, int H) {
+    Background(C, W, H, clWhite);
+    static const TColor colours[] = {0x004040E0, 0x0040C0E0, 0x0040C040, 0x00E0A040, 0x00A040A0};
+    static const double shares[] = {0.32, 0.22, 0.18, 0.16, 0.12};
+    double a = 0;
+    const int r = std::min(W, H) / 2 - 16, cx = W / 2, cy = H / 2;
+    C->Pen()->SetColor(clWhite);
+    C->Pen()->SetWidth(2);
+    for (int i = 0; i < 5; ++i) {
+      const double b = a + shares[i] * 2 * 3.14159265358979;
+      C->Brush()->SetColor(colours[i]);
+      C->Pie(cx - r, cy - r, cx + r, cy + r, cx + static_cast<int>(std::lround(1000 * std::cos(a))),
+             cy - static_cast<int>(std::lround(1000 * std::sin(a))), cx + static_cast<int>(std::lround(1000 * std::cos(b))),
+             cy - static_cast<int>(std::lround(1000 * std::sin(b))));
+      a = b;
+    }
+    C->Pen()->SetWidth(1);
+  }
+
+  static void Rings(TCanvas* C, int W, int H) {
+    Background(C, W, H, clBlack);
+    C->Brush()->SetStyle(bsClear);
+    C->Pen()->SetWidth(5);
+    for (int i = 0; i < 10; ++i) {
+      C->Pen()->SetColor(i % 2 == 0 ? 0x0000A0FF : 0x00FF6000);
+      C->Ellipse(10 + i * 11, 10 + i * 11, W - 10 - i * 11, H - 10 - i * 11);
+    }
+    C->Pen()->SetWidth(1);
+  }
+
+  static void Checker(TCanvas* C, int W, int H) {
+    for (int y = 0; y < H; y += 25)
+      for (int x = 0; x < W; x += 25) {
+        C->Brush()->SetColor(((x + y) / 25) % 2 == 0 ? 0x00303030 : 0x00E0E0E0);
+        C->FillRect(TRect(x, y, x + 25, y + 25));
+      }
+    C->Pen()->SetColor(clRed);
+    C->Brush()->SetColor(clRed);
+    C->Ellipse(W / 2 - 30, H / 2 - 30, W / 2 + 30, H / 2 + 30);
+  }
+
+  static void Night(TCanvas* C, int W, int H) {
+    Gradient(C, W, H, orv::gtHoriz, 0x00200000, 0x00603010);
+    C->Pen()->SetColor(clWhite);
+    for (int i = 0; i < 60; ++i) C->SetPixels((i * 97) % W, (i * 53) % (H * 2 / 3), clWhite);
+    C->Brush()->SetColor(0x00C0F0F0);
+    C->Pen()->SetColor(0x00C0F0F0);
+    C->Ellipse(W - 90, 20, W - 40, 70);
+    C->Brush()->SetColor(0x00200000);
+    C->Pen()->SetColor(0x00200000);
+    C->Ellipse(W - 78, 14, W - 30, 62);
+    C->Brush()->SetColor(0x00101010);
+    C->Pen()->SetColor(0x00101010);
+    for (int x = 0; x < W; x += 40) C->Rectangle(x, H - 30 - (x * 7) % 60, x + 34, H);
+  }
+
+  // The picture of slide Id, read on first use; nullptr when there is none or it cannot be read.
+  TBitmap* PictureOf(int Id) {
+    if (Id < 1 || Id > static_cast<int>(Pictures.size())) return nullptr;
+    TPictureFile& f = Pictures[static_cast<size_t>(Id - 1)];
+    if (!f.Tried) {
+      f.Tried = true;
+      try {
+        TPicture picture;
+        picture.LoadFromFile(f.Path);
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->Assign(&picture);
+        f.Picture = std::move(bitmap);
+      } catch (const Exception& e) {
+        Status(ExtractFileName(f.Path) + ": " + e.Message());
+      }
+    }
+    return f.Picture.get();
+  }
+
+  // Selected slides carry a filled circle; a picture that cannot be read keeps the empty slide.
+  void ThumbRequest(TObject* Sender, int Id, orv::TImageRequestProcessing& How, int& Mark,
+                    std::unique_ptr<TBitmap>& Img) {
+    auto* thumbs = dynamic_cast<orv::TThumbnails*>(Sender);
+    if (thumbs == nullptr) return;
+    if (thumbs->SlideSelected(Id)) Mark = 4;
+    TBitmap* picture = PictureOf(Id);
+    if (picture == nullptr) return;
+    if (Img == nullptr) Img = std::make_unique<TBitmap>();
+    Img->Assign(picture);
+    How = orv::irpShowSlide;
+  }
+
+  void ThumbClick(TObject* Sender, int Id, bool Double) {
+    auto* thumbs = dynamic_cast<orv::TThumbnails*>(Sender);
+    if (thumbs == nullptr) return;
+    if (Id < 1 || Id > static_cast<int>(Pictures.size())) {
+      Status("No slide there; " + std::to_string(thumbs->NumSlidesSelected()) + " selected.");
+      return;
+    }
+    const std::string name = ExtractFileName(Pictures[static_cast<size_t>(Id - 1)].Path);
+    if (Double) {
+      TBitmap* picture = PictureOf(Id);
+      Status(picture == nullptr ? name + " cannot be read."
+                                : name + ": " + std::to_string(picture->Width()) + " x " +
+                                      std::to_string(picture->Height()) + " pixels.");
+      return;
+    }
+    Status("Slide " + std::to_string(Id) + " (" + name + "); " + std::to_string(thumbs->NumSlidesSelected()) +
+           " selected.");
+  }
+
+  // Up and Down scroll the viewer by one row.
+  void ThumbScroll(TObject* Sender) {
+    auto* button = dynamic_cast<TButton*>(Sender);
+    auto* thumbs = Find<orv::TThumbnails>(Form, "GalleryThumbs");
+    if (button == nullptr || thumbs == nullptr) return;
+    const int step = thumbs->NumSlidesHoriz() * (button->Name() == "ThumbUpButton" ? -1 : 1);
+    thumbs->SetFirstThumbIdx(std::trunc(thumbs->FirstThumbIdx()) + step);
   }
 
   // The value under the pointer on the logarithmic meter, or nothing outside its sweep.
@@ -422,6 +710,14 @@ struct Gallery {
         })
         .Add<TNotifyEvent>("NewFolderClick", [this](TObject* s) { NewFolder(s); })
         .Add<TNotifyEvent>("RemoveFolderClick", [this](TObject* s) { RemoveFolder(s); })
+        .Add<orv::TImageRequestEvent, orv::TThumbnails>(
+            "ThumbRequest", [this](TObject* s, int id, orv::TImageRequestProcessing& how, int& mark,
+                                   std::unique_ptr<TBitmap>& img) { ThumbRequest(s, id, how, mark, img); })
+        .Add<orv::TImageClickEvent, orv::TThumbnails>("ThumbClick",
+                                                      [this](TObject* s, int, int, int id) { ThumbClick(s, id, false); })
+        .Add<orv::TImageClickEvent, orv::TThumbnails>("ThumbDblClick",
+                                                      [this](TObject* s, int, int, int id) { ThumbClick(s, id, true); })
+        .Add<TNotifyEvent, TButton>("ThumbScrollClick", [this](TObject* s) { ThumbScroll(s); })
         .Add<TDrawCellEvent, TDrawGrid>("SwatchDrawCell", [this](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
           DrawSwatch(s, c, r, rect, st);
         });

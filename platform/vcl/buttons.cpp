@@ -298,21 +298,13 @@ void TSpeedButton::Paint() {
   if (FFlat) {
     c->Brush()->SetColor(face);
     c->FillRect(r);
-    auto ring = [&](TColor light, TColor dark) {
-      c->Brush()->SetColor(light);
-      c->FillRect(TRect(r.Left, r.Top, r.Right - 1, r.Top + 1));
-      c->FillRect(TRect(r.Left, r.Top, r.Left + 1, r.Bottom - 1));
-      c->Brush()->SetColor(dark);
-      c->FillRect(TRect(r.Left, r.Bottom - 1, r.Right, r.Bottom));
-      c->FillRect(TRect(r.Right - 1, r.Top, r.Right, r.Bottom));
-    };
     if (sunken) {
-      ring(clBtnShadow, clBtnHighlight);
+      DrawEdgeRing(c, r, clBtnShadow, clBtnHighlight);
     } else if (FMouseInControl && enabled) {
-      ring(clBtnHighlight, clBtnShadow);
+      DrawEdgeRing(c, r, clBtnHighlight, clBtnShadow);
     }
   } else {
-    detail::DrawButtonFrame(c, r, sunken, face);
+    DrawButtonFrame(c, r, sunken ? TEdge::Sunken : TEdge::Raised, face);
   }
   TRect glyph, text;
   CalcLayout(glyph, text);
@@ -329,7 +321,7 @@ void TSpeedButton::Paint() {
     c->Font()->SetColor(Font()->Color() == clWindowText ? clBtnText : Font()->Color());
     vcl::DrawText(c->Handle(), Caption(), text, flags);
   } else {
-    detail::DrawEngravedText(c, text, Caption(), flags);
+    DrawEngravedText(c, text, Caption(), flags);
   }
 }
 

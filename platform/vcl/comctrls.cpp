@@ -110,12 +110,12 @@ int TCustomTreeView::ItemHeight() const {
 int TCustomTreeView::VisibleCount() const { return std::max(ClientHeight() / ItemHeight(), 0); }
 
 bool TCustomTreeView::ScrollBarShows() const {
-  return RowCount() * ItemHeight() > ClientHeight() && ClientWidth() > detail::kScrollBarSize;
+  return RowCount() * ItemHeight() > ClientHeight() && ClientWidth() > kScrollBarSize;
 }
 
 TRect TCustomTreeView::ListArea() const {
   TRect r = ClientRect();
-  if (ScrollBarShows()) r.Right -= detail::kScrollBarSize;
+  if (ScrollBarShows()) r.Right -= kScrollBarSize;
   return r;
 }
 
@@ -237,7 +237,7 @@ void TCustomTreeView::Paint() {
   int used = std::max(last - first, 0) * h;
   Fill(c, TRect(area.Left, std::min(used, area.Bottom), area.Right, area.Bottom), Color());
   c->ResetClipRect();
-  if (ScrollBarShows()) PaintScrollBar(c);
+  if (ScrollBarShows()) ScrollBar().Paint(c, Enabled());
 }
 
 void TCustomTreeView::PaintRow(TCanvas* C, TTreeNode* Node, int Row) {
@@ -302,15 +302,13 @@ void TCustomTreeView::PaintRow(TCanvas* C, TTreeNode* Node, int Row) {
   if (focused && Node == FSelected) C->DrawFocusRect(g.Label);
 }
 
-void TCustomTreeView::PaintScrollBar(TCanvas* C) {
-  detail::TPlainScrollBar bar;
-  bar.Vertical = true;
-  bar.Bounds = TRect(ClientWidth() - detail::kScrollBarSize, 0, ClientWidth(), ClientHeight());
-  bar.Min = 0;
+TPlainScrollBar TCustomTreeView::ScrollBar() const {
+  TPlainScrollBar bar;
+  bar.Bounds = TRect(ClientWidth() - kScrollBarSize, 0, ClientWidth(), ClientHeight());
   bar.Max = RowCount();
   bar.Page = std::max(VisibleCount(), 1);
   bar.Position = FTopRow;
-  bar.Paint(C, Enabled());
+  return bar;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -569,18 +567,12 @@ void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   if (!self) return;
   if (FEditor != nullptr) EndEditing(false);
   if (ScrollBarShows() && X >= ListArea().Right && Button == mbLeft) {
-    detail::TPlainScrollBar bar;
-    bar.Bounds = TRect(ClientWidth() - detail::kScrollBarSize, 0, ClientWidth(), ClientHeight());
-    bar.Max = RowCount();
-    bar.Page = std::max(VisibleCount(), 1);
-    bar.Position = FTopRow;
-    switch (bar.HitTest({X, Y})) {
-      case detail::TPlainScrollBar::hitLineBack: ScrollTo(FTopRow - 1); break;
-      case detail::TPlainScrollBar::hitLineForward: ScrollTo(FTopRow + 1); break;
-      case detail::TPlainScrollBar::hitPageBack: ScrollTo(FTopRow - bar.Page); break;
-      case detail::TPlainScrollBar::hitPageForward: ScrollTo(FTopRow + bar.Page); break;
-      case detail::TPlainScrollBar::hitThumb: FBarDrag = Y - bar.ThumbRect().Top; break;
-      case detail::TPlainScrollBar::hitNone: break;
+    const TPlainScrollBar bar = ScrollBar();
+    const TScrollBarPart part = bar.HitTest({X, Y});
+    if (part == TScrollBarPart::Thumb) {
+      FBarDrag = bar.GrabAt({X, Y});
+    } else if (part != TScrollBarPart::None) {
+      ScrollTo(bar.PositionFor(part));
     }
   } else if (Button == mbLeft || Button == mbRight) {
     THitTests hit = GetHitTestInfoAt(X, Y);
@@ -603,12 +595,7 @@ void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TCustomTreeView::MouseMove(TShiftState Shift, int X, int Y) {
   if (FBarDrag >= 0) {
-    detail::TPlainScrollBar bar;
-    bar.Bounds = TRect(ClientWidth() - detail::kScrollBarSize, 0, ClientWidth(), ClientHeight());
-    bar.Max = RowCount();
-    bar.Page = std::max(VisibleCount(), 1);
-    bar.Position = FTopRow;
-    ScrollTo(bar.PositionAtThumb(Y - FBarDrag - bar.Track().Top));
+    ScrollTo(ScrollBar().PositionAtPoint({X, Y}, FBarDrag));
   } else if (FHotTrack) {
     THitTests hit = GetHitTestInfoAt(X, Y);
     SetHot(hit.Contains(htOnLabel) ? NodeAtRow(FTopRow + Y / ItemHeight()) : nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/look.h"
 #include "vcl/sysutils.h"
 
 namespace vcl {
@@ -356,7 +357,7 @@ class TCustomTreeView : public TCustomControl {
   void ScrollTo(int Top);
   void ScrollIntoView(const TTreeNode* Node);
   void PaintRow(TCanvas* C, TTreeNode* Node, int Row);
-  void PaintScrollBar(TCanvas* C);
+  TPlainScrollBar ScrollBar() const;
   bool DoExpand(TTreeNode* Node, bool Value);
   // Makes Node the selected node through CanChange and Change; false when refused.
   bool ChangeSelection(TTreeNode* Node);
@@ -532,7 +533,7 @@ class TDateTimePicker : public TCustomControl {
 //   MultiLine on    the tabs wrap into rows, and the row holding the active tab is the one next to
 //                   the pane (rows keep their order otherwise, as on Windows).
 //
-// A tab (detail::DrawTab): clBtnHighlight along its left edge, top edge and the corner pixel
+// A tab (the look's DrawTab): clBtnHighlight along its left edge, top edge and the corner pixel
 // between them; cl3DDkShadow along its right edge and corner, clBtnShadow one pixel inside that;
 // clBtnFace within; the caption centred (engraved when the control is disabled), with a focus
 // rectangle around it on the active tab while the control has the focus.
@@ -692,10 +693,6 @@ class TPageControl : public TCustomControl {
 };
 
 namespace detail {
-// Draws one tab of a tab row into Rect (see the page control's comment): Rect is the tab's whole
-// area, the active tab's already enlarged. Enabled off engraves the caption; Focused draws the
-// focus rectangle around it.
-void DrawTab(TCanvas* Canvas, const TRect& Rect, const std::string& Caption, bool Enabled, bool Focused);
 // The page control's published properties; the common controls register them.
 void RegisterPageControlClasses();
 }  // namespace detail

@@ -7,6 +7,7 @@
 
 #include "vcl/comctrls.h"
 #include "vcl/forms.h"
+#include "vcl/look.h"
 #include "vcl/stdctrls.h"
 #include "vcl/streaming.h"
 
@@ -24,22 +25,15 @@ constexpr int kPaneInset = 4;
 // ---------------------------------------------------------------------------------------------
 // The tab drawing
 
-void detail::DrawTab(TCanvas* Canvas, const TRect& Rect, const std::string& Caption, bool Enabled, bool Focused) {
+namespace {
+
+// One tab of the row: the shared tab look, then its caption.
+void PaintTab(TCanvas* Canvas, const TRect& Rect, TTabState State, const std::string& Caption, bool Enabled,
+              bool Focused) {
   if (Rect.Width() < 4 || Rect.Height() < 3) return;
   TCanvas* c = Canvas;
   const int l = Rect.Left, t = Rect.Top, r = Rect.Right, b = Rect.Bottom;
-  c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(clBtnFace);
-  c->FillRect(TRect(l + 1, t + 1, r - 2, b));
-  c->Brush()->SetColor(clBtnHighlight);
-  c->FillRect(TRect(l, t + 2, l + 1, b));          // left edge
-  c->FillRect(TRect(l + 1, t + 1, l + 2, t + 2));  // its corner
-  c->FillRect(TRect(l + 2, t, r - 2, t + 1));      // top edge
-  c->Brush()->SetColor(clBtnShadow);
-  c->FillRect(TRect(r - 2, t + 2, r - 1, b));
-  c->Brush()->SetColor(cl3DDkShadow);
-  c->FillRect(TRect(r - 1, t + 2, r, b));          // right edge
-  c->FillRect(TRect(r - 2, t + 1, r - 1, t + 2));  // its corner
+  DrawTab(c, Rect, State);
   if (Caption.empty()) return;
   TRect text(l + 2, t + 1, r - 2, b);
   const int w = std::min(c->TextWidth(Caption), text.Width());
@@ -48,7 +42,7 @@ void detail::DrawTab(TCanvas* Canvas, const TRect& Rect, const std::string& Capt
     c->Brush()->SetStyle(bsClear);
     c->TextRect(text, Caption, TTextFormat{tfSingleLine, tfCenter, tfVerticalCenter});
   } else {
-    detail::DrawEngravedText(c, text, Caption, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    DrawEngravedText(c, text, Caption, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
   }
   if (Focused) {
     const int x = text.Left + (text.Width() - w) / 2, y = text.Top + (text.Height() - h) / 2;
@@ -56,6 +50,8 @@ void detail::DrawTab(TCanvas* Canvas, const TRect& Rect, const std::string& Capt
     c->DrawFocusRect(TRect(x - 2, y - 1, x + w + 2, y + h + 1));
   }
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TTabSheet
@@ -480,27 +476,27 @@ void TPageControl::Paint() {
   c->Brush()->SetStyle(bsSolid);
   c->Brush()->SetColor(Color());
   c->FillRect(TRect(0, 0, ClientWidth(), layout.Frame.Top));
-  if (layout.Frame.Height() > 0) detail::DrawButtonFrame(c, layout.Frame, false, clBtnFace);
+  if (layout.Frame.Height() > 0) DrawButtonFrame(c, layout.Frame, TEdge::Raised, clBtnFace);
   c->Font()->Assign(Font());
   const int active = ActivePageIndex();
   for (size_t i = 0; i < FPages.size(); ++i) {
     if (static_cast<int>(i) == active || layout.Tabs[i].Width() == 0) continue;
-    detail::DrawTab(c, layout.Tabs[i], FPages[i]->Caption(), Enabled(), false);
+    PaintTab(c, layout.Tabs[i], TTabState::Normal, FPages[i]->Caption(), Enabled(), false);
   }
   if (active >= 0 && layout.Tabs[static_cast<size_t>(active)].Width() > 0) {
     TRect r = layout.Tabs[static_cast<size_t>(active)];
     // Wider, higher, and one pixel into the pane, so that it opens onto its page.
     r = TRect(r.Left - kLift, r.Top - kLift, r.Right + kLift, r.Bottom + 1);
-    detail::DrawTab(c, r, FPages[static_cast<size_t>(active)]->Caption(), Enabled(), Focused());
+    PaintTab(c, r, TTabState::Selected, FPages[static_cast<size_t>(active)]->Caption(), Enabled(), Focused());
   }
   if (layout.ScrollBack.Width() > 0) {
     const std::vector<TTabSheet*> tabs = VisibleTabs();
     const bool canBack = FFirstTab > 0;
     const bool canForward = !tabs.empty() && layout.Tabs[static_cast<size_t>(tabs.back()->PageIndex())].Width() == 0;
-    TRect inner = detail::DrawButtonFrame(c, layout.ScrollBack, false, clBtnFace);
-    detail::DrawArrow(c, inner, detail::adLeft, canBack && Enabled() ? clBtnText : clGrayText);
-    inner = detail::DrawButtonFrame(c, layout.ScrollForward, false, clBtnFace);
-    detail::DrawArrow(c, inner, detail::adRight, canForward && Enabled() ? clBtnText : clGrayText);
+    TRect inner = DrawButtonFrame(c, layout.ScrollBack, TEdge::Raised, clBtnFace);
+    DrawArrow(c, inner, adLeft, canBack && Enabled() ? clBtnText : clGrayText);
+    inner = DrawButtonFrame(c, layout.ScrollForward, TEdge::Raised, clBtnFace);
+    DrawArrow(c, inner, adRight, canForward && Enabled() ? clBtnText : clGrayText);
   }
 }
 

@@ -108,7 +108,7 @@ void TPanel::Paint() {
   } else {
     UINT flags = DT_SINGLELINE | DT_VCENTER |
                  (FAlignment == taCenter ? DT_CENTER : FAlignment == taRightJustify ? DT_RIGHT : DT_LEFT);
-    detail::DrawEngravedText(c, r, Caption(), flags);
+    DrawEngravedText(c, r, Caption(), flags);
   }
 }
 
@@ -171,7 +171,7 @@ void TGroupBox::Paint() {
     c->Brush()->SetStyle(bsClear);
     c->TextRect(text, Caption(), TTextFormat{tfSingleLine, tfLeft, tfTop});
   } else {
-    detail::DrawEngravedText(c, text, Caption(), DT_SINGLELINE | DT_LEFT | DT_TOP);
+    DrawEngravedText(c, text, Caption(), DT_SINGLELINE | DT_LEFT | DT_TOP);
   }
 }
 

@@ -123,6 +123,7 @@
 namespace vcl {
 
 class TInplaceEdit;
+class TDropDownList;
 class TInplaceEditList;
 
 // ---------------------------------------------------------------------------------------------
@@ -406,7 +407,6 @@ class TCustomGrid : public TCustomControl {
   friend class TInplaceEdit;
   friend class TInplaceEditList;
   enum class TMouseState { Idle, Selecting, ColSizing, RowSizing, ColMoving, RowMoving, FixedClick, ScrollBar };
-  enum class TScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
   enum TAxisKind { akCols, akRows };
 
   // One axis of the present layout.
@@ -424,13 +424,6 @@ class TCustomGrid : public TCustomControl {
     bool VertBar = false;
     TAxisInfo X, Y;
   };
-  // One scroll bar's parts in client coordinates along its axis.
-  struct TBarGeometry {
-    TRect Bounds;
-    int TrackStart = 0, TrackEnd = 0;  // between the arrows
-    int ThumbStart = 0, ThumbEnd = 0;  // empty when the track is too short
-    bool Vertical = false;
-  };
 
   const TGridAxis& Axis(TAxisKind Kind) const { return Kind == akCols ? FCols : FRows; }
   int FixedCount(TAxisKind Kind) const { return Kind == akCols ? FFixedCols : FFixedRows; }
@@ -443,7 +436,8 @@ class TCustomGrid : public TCustomControl {
   int CellStart(const TAxisInfo& Info, TAxisKind Kind, int Index) const;
   // The cell at a coordinate along an axis, or -1.
   int CellAt(const TAxisInfo& Info, TAxisKind Kind, int Coord) const;
-  TBarGeometry BarGeometry(const TLayout& L, bool Vertical) const;
+  // One of the grid's own scroll bars, as the layout and a drag in progress have it.
+  TPlainScrollBar ScrollBar(const TLayout& L, bool Vertical) const;
 
   void SetTopLeft(int ALeft, int ATop);
   void ClampTopLeft();
@@ -461,7 +455,6 @@ class TCustomGrid : public TCustomControl {
   // Painting (grids_paint.cpp).
   void PaintLines(const TLayout& L);
   void PaintCells(const TLayout& L);
-  void PaintScrollBar(const TLayout& L, bool Vertical);
   TGridDrawState CellState(int ACol, int ARow, bool Fixed) const;
 
   // Input (grids_input.cpp).
@@ -472,8 +465,6 @@ class TCustomGrid : public TCustomControl {
   void ScrollStep();
   void StopScrollTimer();
   void ScrollBy(bool Vertical, int Delta);
-  TScrollPart ScrollPartAt(const TBarGeometry& G, int Pos) const;
-  int ThumbToPosition(const TBarGeometry& G, int ThumbStart) const;
   void ExtendOrMoveTo(int X, int Y);
   void CancelMouseState();
   void KeyNavigate(WORD Key, TShiftState Shift);
@@ -504,11 +495,11 @@ class TCustomGrid : public TCustomControl {
   TGridCoord FHotCell{-1, -1};
   bool FCursorChanged = false;
   TCursor FSavedCursor = crDefault;
-  TScrollPart FScrollPart = TScrollPart::None;
+  TScrollBarPart FScrollPart = TScrollBarPart::None;
   bool FScrollVertical = false;
   TPoint FScrollPoint;        // last pointer position during scroll-bar tracking
   int FThumbGrab = 0;         // pointer offset inside the thumb
-  int FThumbDragStart = -1;   // dragged thumb start, -1 when not dragging
+  int FThumbDragStart = -1;   // dragged thumb start from the track's start, -1 when not dragging
   int FThumbDragPos = -1;     // position the dragged thumb stands for
   bool FScrollTimer = false;
 
@@ -580,7 +571,7 @@ class TInplaceEditList : public TInplaceEdit {
   TStrings* PickList() const;
   bool ListVisible() const { return FListVisible; }
   // The highlighted item of the open list (-1 when none).
-  int ListItemIndex() const { return FListVisible ? FHot : -1; }
+  int ListItemIndex() const;
   void DropDown();
   void CloseUp(bool Accept);
   // The button in client coordinates (empty with esSimple); the open list's bounds in the
@@ -608,21 +599,16 @@ class TInplaceEditList : public TInplaceEdit {
   void WMKillFocus(TWMKillFocus& Message) override;
 
  private:
-  class TPickListPopup;
-  friend class TPickListPopup;
   int ItemHeight();
   int VisibleItems() const;
-  void SetHot(int Index);
   void Pick(int Index);
 
   TEditStyle FEditStyle = esSimple;
   int FDropDownRows = 7;
   std::unique_ptr<TStringList> FPickList;
-  TPickListPopup* FList = nullptr;
+  TDropDownList* FList = nullptr;
   bool FListVisible = false;
   bool FButtonDown = false;
-  int FHot = -1;
-  int FListTop = 0;
   TOnGetPickListItems FOnGetPickListItems;
   TNotifyEvent FOnEditButtonClick;
 };

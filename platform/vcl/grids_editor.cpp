@@ -2,10 +2,11 @@
 // drop-down list. The grid reads the cell's text with GetEditText when the editor shows and commits
 // it with SetEditText when the editor goes (see the unit header).
 //
-// Sections: the grid's editor mode; TInplaceEdit; the pick list's popup; TInplaceEditList.
+// Sections: the grid's editor mode; TInplaceEdit; TInplaceEditList (its list is a TDropDownList).
 
 #include <algorithm>
 
+#include "vcl/dropdownlist.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
 
@@ -195,128 +196,14 @@ bool TInplaceEdit::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The pick list's popup: a framed list on the editor's form. It never takes the focus; the editor
-// keeps it and steers the list.
-
-class TInplaceEditList::TPickListPopup : public TCustomControl {
- public:
-  TPickListPopup(TInplaceEditList* AEditor) : TCustomControl(AEditor), FEditor(AEditor) {
-    FControlStyle = FControlStyle + TControlStyle{csOpaque, csCaptureMouse};
-    SetTabStop(false);
-    SetVisible(false);
-  }
-
-  detail::TPlainScrollBar Bar() const {
-    detail::TPlainScrollBar bar;
-    const int count = FEditor->FPickList->Count();
-    const int rows = FEditor->VisibleItems();
-    if (count <= rows) return bar;
-    bar.Vertical = true;
-    bar.Bounds = TRect(Width() - 1 - detail::kScrollBarSize, 1, Width() - 1, Height() - 1);
-    bar.Min = 0;
-    bar.Max = count;
-    bar.Page = rows;
-    bar.Position = FEditor->FListTop;
-    return bar;
-  }
-
- protected:
-  void Paint() override {
-    TCanvas* c = Canvas();
-    c->Font()->Assign(FEditor->Font());
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(clWindowFrame);
-    c->FrameRect(TRect(0, 0, Width(), Height()));
-    const detail::TPlainScrollBar bar = Bar();
-    const int right = bar.Bounds.IsEmpty() ? Width() - 1 : bar.Bounds.Left;
-    const int h = FEditor->ItemHeight();
-    int y = 1;
-    for (int i = FEditor->FListTop; i < FEditor->FPickList->Count() && y < Height() - 1; ++i, y += h) {
-      const bool hot = i == FEditor->FHot;
-      c->Brush()->SetColor(hot ? clHighlight : clWindow);
-      c->Font()->SetColor(hot ? clHighlightText : FEditor->Font()->Color());
-      c->TextRect(TRect(1, y, right, y + h), 3, y, FEditor->FPickList->Strings(i));
-    }
-    if (y < Height() - 1) {
-      c->Brush()->SetColor(clWindow);
-      c->FillRect(TRect(1, y, right, Height() - 1));
-    }
-    bar.Paint(c, true);
-  }
-
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft) return;
-    const detail::TPlainScrollBar bar = Bar();
-    switch (bar.HitTest({X, Y})) {
-      case detail::TPlainScrollBar::hitLineBack: return ScrollTo(FEditor->FListTop - 1);
-      case detail::TPlainScrollBar::hitLineForward: return ScrollTo(FEditor->FListTop + 1);
-      case detail::TPlainScrollBar::hitPageBack: return ScrollTo(FEditor->FListTop - bar.Page);
-      case detail::TPlainScrollBar::hitPageForward: return ScrollTo(FEditor->FListTop + bar.Page);
-      case detail::TPlainScrollBar::hitThumb:
-        FThumbGrab = Y - bar.ThumbRect().Top;
-        return;
-      default: break;
-    }
-    FTracking = true;
-    FEditor->SetHot(ItemAt(Y));
-  }
-
-  void MouseMove(TShiftState Shift, int X, int Y) override {
-    TCustomControl::MouseMove(Shift, X, Y);
-    if (FThumbGrab >= 0 && Shift.Contains(ssLeft)) {
-      const detail::TPlainScrollBar bar = Bar();
-      ScrollTo(bar.PositionAtThumb(Y - FThumbGrab - bar.Track().Top));
-    } else if (TRect(0, 0, Width(), Height()).Contains({X, Y}) && (Bar().Bounds.IsEmpty() || X < Bar().Bounds.Left)) {
-      FEditor->SetHot(ItemAt(Y));
-    }
-  }
-
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override {
-    const bool tracking = FTracking;
-    FTracking = false;
-    FThumbGrab = -1;
-    TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (Button != mbLeft || !tracking) return;
-    const int index = TRect(0, 0, Width(), Height()).Contains({X, Y}) ? ItemAt(Y) : -1;
-    if (index >= 0) FEditor->Pick(index);
-  }
-
-  bool DoMouseWheelDown(TShiftState, TPoint) override {
-    ScrollTo(FEditor->FListTop + 1);
-    return true;
-  }
-  bool DoMouseWheelUp(TShiftState, TPoint) override {
-    ScrollTo(FEditor->FListTop - 1);
-    return true;
-  }
-
- public:
-  void ScrollTo(int Top) {
-    const int limit = std::max(0, FEditor->FPickList->Count() - FEditor->VisibleItems());
-    Top = std::clamp(Top, 0, limit);
-    if (Top == FEditor->FListTop) return;
-    FEditor->FListTop = Top;
-    Invalidate();
-  }
-  int ItemAt(int Y) const {
-    if (Y < 1) return -1;
-    const int index = FEditor->FListTop + (Y - 1) / std::max(1, FEditor->ItemHeight());
-    return index < FEditor->FPickList->Count() ? index : -1;
-  }
-
- private:
-  TInplaceEditList* FEditor;
-  bool FTracking = false;
-  int FThumbGrab = -1;
-};
-
-// ---------------------------------------------------------------------------------------------
 // TInplaceEditList
 
 TInplaceEditList::TInplaceEditList(TComponent* AOwner)
     : TInplaceEdit(AOwner), FPickList(std::make_unique<TStringList>()) {
-  FList = new TPickListPopup(this);
+  FList = new TDropDownList(this);
+  FList->SetItems(FPickList.get());
+  FList->SetColor(clWindow);
+  FList->SetOnPick([this](int Index) { Pick(Index); });
 }
 
 TInplaceEditList::~TInplaceEditList() {
@@ -351,9 +238,9 @@ void TInplaceEditList::PaintExtras() {
   const TRect button = ButtonRect();
   if (button.IsEmpty()) return;
   TCanvas* c = Canvas();
-  const TRect face = detail::DrawButtonFrame(c, button, FButtonDown, clBtnFace);
+  const TRect face = DrawButtonFrame(c, button, FButtonDown ? TEdge::Sunken : TEdge::Raised, clBtnFace);
   if (FEditStyle == esPickList) {
-    detail::DrawArrow(c, face, detail::adDown, clBtnText);
+    DrawArrow(c, face, adDown, clBtnText);
   } else {
     // Three dots in the middle of the face.
     const int cx = (face.Left + face.Right) / 2 + (FButtonDown ? 1 : 0);
@@ -416,15 +303,18 @@ void TInplaceEditList::DropDown() {
   if (FListVisible || FEditStyle != esPickList || FPickList->Count() == 0) return;
   TCustomForm* form = GetParentForm(this);
   if (form == nullptr) return;
-  FHot = FPickList->IndexOf(Text());
   const int rows = VisibleItems();
-  FListTop = std::clamp(FHot - rows + 1, 0, std::max(0, FPickList->Count() - rows));
-  const int height = rows * ItemHeight() + 2;
+  const int itemHeight = ItemHeight();
+  const int height = rows * itemHeight + 2;
   const TPoint below = ClientToParent({0, Height()}, form);
   const TPoint above = ClientToParent({0, 0}, form);
   const int top = below.Y + height <= form->ClientHeight() || above.Y - height < 0 ? below.Y : above.Y - height;
+  FList->Reset(-1);
+  FList->SetFont(Font());
+  FList->SetItemHeight(itemHeight);
   FList->SetParent(form);
   FList->SetBounds(below.X, top, std::max(Width(), 2 * ButtonWidth), height);
+  FList->SetHot(FPickList->IndexOf(Text()));
   FList->BringToFront();
   FList->SetVisible(true);
   FListVisible = true;
@@ -434,37 +324,22 @@ void TInplaceEditList::CloseUp(bool Accept) {
   if (!FListVisible) return;
   FListVisible = false;
   FList->SetVisible(false);
-  if (Accept && FHot >= 0 && FHot < FPickList->Count()) {
-    SetText(FPickList->Strings(FHot));
+  const int hot = FList->Hot();
+  FList->Reset(-1);
+  if (Accept && hot >= 0 && hot < FPickList->Count()) {
+    SetText(FPickList->Strings(hot));
     SelectAll();
   }
-  FHot = -1;
 }
 
 TRect TInplaceEditList::ListBounds() const { return FListVisible ? FList->BoundsRect() : TRect(); }
 
-TRect TInplaceEditList::ListItemRect(int Index) const {
-  if (!FListVisible || Index < FListTop || Index >= FListTop + VisibleItems()) return TRect();
-  const int h = const_cast<TInplaceEditList*>(this)->ItemHeight();
-  const detail::TPlainScrollBar bar = FList->Bar();
-  const int right = bar.Bounds.IsEmpty() ? FList->Width() - 1 : bar.Bounds.Left;
-  const int top = 1 + (Index - FListTop) * h;
-  return TRect(1, top, right, top + h);
-}
+TRect TInplaceEditList::ListItemRect(int Index) const { return FListVisible ? FList->ItemRect(Index) : TRect(); }
 
-void TInplaceEditList::SetHot(int Index) {
-  if (Index < -1 || Index >= FPickList->Count() || Index == FHot) return;
-  FHot = Index;
-  if (FHot >= 0) {
-    const int rows = VisibleItems();
-    if (FHot < FListTop) FList->ScrollTo(FHot);
-    if (FHot >= FListTop + rows) FList->ScrollTo(FHot - rows + 1);
-  }
-  FList->Invalidate();
-}
+int TInplaceEditList::ListItemIndex() const { return FListVisible ? FList->Hot() : -1; }
 
 void TInplaceEditList::Pick(int Index) {
-  FHot = Index;
+  FList->SetHot(Index);
   CloseUp(true);
 }
 
@@ -480,16 +355,11 @@ void TInplaceEditList::KeyDown(WORD& Key, TShiftState Shift) {
     return;
   }
   if (FListVisible) {
-    const int count = FPickList->Count(), page = VisibleItems();
-    switch (Key) {
-      case VK_UP: SetHot(std::max(0, FHot - 1)); break;
-      case VK_DOWN: SetHot(std::min(count - 1, FHot + 1)); break;
-      case VK_PRIOR: SetHot(std::max(0, FHot - page)); break;
-      case VK_NEXT: SetHot(std::min(count - 1, std::max(0, FHot) + page)); break;
-      case VK_HOME: SetHot(0); break;
-      case VK_END: SetHot(count - 1); break;
-      case VK_ESCAPE: CloseUp(false); break;
-      default: TInplaceEdit::KeyDown(Key, Shift); return;
+    if (Key == VK_ESCAPE) {
+      CloseUp(false);
+    } else if (!FList->Navigate(Key)) {
+      TInplaceEdit::KeyDown(Key, Shift);
+      return;
     }
     Key = 0;
     return;

@@ -35,45 +35,24 @@ int TCustomGrid::SizingHit(const TLayout& L, TAxisKind Kind, int X, int Y) const
   return best;
 }
 
-TCustomGrid::TScrollPart TCustomGrid::ScrollPartAt(const TBarGeometry& G, int Pos) const {
-  const int length = G.Vertical ? G.Bounds.Height() : G.Bounds.Width();
-  if (Pos < 0 || Pos >= length) return TScrollPart::None;
-  if (Pos < G.TrackStart) return TScrollPart::LineUp;
-  if (Pos >= G.TrackEnd) return TScrollPart::LineDown;
-  if (G.ThumbEnd == G.ThumbStart) return TScrollPart::None;
-  if (Pos < G.ThumbStart) return TScrollPart::PageUp;
-  if (Pos >= G.ThumbEnd) return TScrollPart::PageDown;
-  return TScrollPart::Thumb;
-}
-
-int TCustomGrid::ThumbToPosition(const TBarGeometry& G, int ThumbStart) const {
-  const TAxisKind kind = G.Vertical ? akRows : akCols;
-  const TLayout layout = CalcLayout();
-  const int fixed = FixedCount(kind);
-  const int range = MaxFirst(kind, G.Vertical ? layout.Y.Extent : layout.X.Extent) - fixed;
-  const int span = (G.TrackEnd - G.TrackStart) - (G.ThumbEnd - G.ThumbStart);
-  if (range <= 0 || span <= 0) return fixed;
-  const int64_t offset = std::clamp(ThumbStart - G.TrackStart, 0, span);
-  return fixed + static_cast<int>((offset * range + span / 2) / span);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Scroll bars
 
 bool TCustomGrid::ScrollBarDown(const TLayout& L, int X, int Y) {
   for (bool vertical : {true, false}) {
     if (!(vertical ? L.VertBar : L.HorzBar)) continue;
-    const TBarGeometry g = BarGeometry(L, vertical);
-    if (!g.Bounds.Contains({X, Y})) continue;
-    const TScrollPart part = ScrollPartAt(g, vertical ? Y : X);
-    if (part == TScrollPart::None) return true;
+    const TPlainScrollBar bar = ScrollBar(L, vertical);
+    if (!bar.Bounds.Contains({X, Y})) continue;
+    const TScrollBarPart part = bar.HitTest({X, Y});
+    if (part == TScrollBarPart::None) return true;
     FMouseState = TMouseState::ScrollBar;
     FScrollVertical = vertical;
     FScrollPart = part;
     FScrollPoint = {X, Y};
-    if (part == TScrollPart::Thumb) {
-      FThumbGrab = (vertical ? Y : X) - g.ThumbStart;
-      FThumbDragStart = g.ThumbStart;
+    if (part == TScrollBarPart::Thumb) {
+      const TRect thumb = bar.ThumbRect(), track = bar.Track();
+      FThumbGrab = bar.GrabAt({X, Y});
+      FThumbDragStart = vertical ? thumb.Top - track.Top : thumb.Left - track.Left;
       FThumbDragPos = vertical ? FTopLeft.Y : FTopLeft.X;
     } else {
       ScrollStep();
@@ -97,43 +76,38 @@ void TCustomGrid::ScrollBy(bool Vertical, int Delta) {
 void TCustomGrid::ScrollStep() {
   const TLayout layout = CalcLayout();
   if (!(FScrollVertical ? layout.VertBar : layout.HorzBar)) return;
-  const TBarGeometry g = BarGeometry(layout, FScrollVertical);
-  // Like a system scroll bar, a held part acts only while the pointer is over it.
-  if (ScrollPartAt(g, FScrollVertical ? FScrollPoint.Y : FScrollPoint.X) != FScrollPart) return;
-  const int page = std::max(1, FScrollVertical ? layout.Y.LastFull - layout.Y.First + 1
-                                                : layout.X.LastFull - layout.X.First + 1);
-  switch (FScrollPart) {
-    case TScrollPart::LineUp: ScrollBy(FScrollVertical, -1); break;
-    case TScrollPart::LineDown: ScrollBy(FScrollVertical, 1); break;
-    case TScrollPart::PageUp: ScrollBy(FScrollVertical, -page); break;
-    case TScrollPart::PageDown: ScrollBy(FScrollVertical, page); break;
-    default: break;
-  }
+  const TPlainScrollBar bar = ScrollBar(layout, FScrollVertical);
+  // Like a system scroll bar, a held part acts only while the pointer is over it; only the
+  // position along the bar counts.
+  const TPoint along = FScrollVertical ? TPoint{bar.Bounds.Left, FScrollPoint.Y} : TPoint{FScrollPoint.X, bar.Bounds.Top};
+  if (FScrollPart == TScrollBarPart::Thumb || bar.HitTest(along) != FScrollPart) return;
+  ScrollBy(FScrollVertical, bar.PositionFor(FScrollPart) - bar.Position);
 }
 
 void TCustomGrid::ScrollBarMove(int X, int Y) {
   FScrollPoint = {X, Y};
-  if (FScrollPart != TScrollPart::Thumb) return;
+  if (FScrollPart != TScrollBarPart::Thumb) return;
   const TLayout layout = CalcLayout();
   if (!(FScrollVertical ? layout.VertBar : layout.HorzBar)) return;
-  const TBarGeometry g = BarGeometry(layout, FScrollVertical);
-  const int thumb = g.ThumbEnd - g.ThumbStart;
-  const int start = std::clamp((FScrollVertical ? Y : X) - FThumbGrab, g.TrackStart, g.TrackEnd - thumb);
+  const TPlainScrollBar bar = ScrollBar(layout, FScrollVertical);
+  const TRect track = bar.Track(), thumb = bar.ThumbRect();
+  const int range = FScrollVertical ? track.Height() - thumb.Height() : track.Width() - thumb.Width();
+  const int start = std::clamp((FScrollVertical ? Y - track.Top : X - track.Left) - FThumbGrab, 0, std::max(range, 0));
   if (start == FThumbDragStart) return;
   FThumbDragStart = start;
-  FThumbDragPos = ThumbToPosition(g, start);
+  FThumbDragPos = bar.PositionAtThumb(start);
   if (FOptions.Contains(goThumbTracking)) ScrollBy(FScrollVertical, FThumbDragPos - (FScrollVertical ? FTopLeft.Y : FTopLeft.X));
   InvalidateGrid();
 }
 
 void TCustomGrid::ScrollBarUp() {
   StopScrollTimer();
-  const TScrollPart part = FScrollPart;
+  const TScrollBarPart part = FScrollPart;
   const int target = FThumbDragPos;
-  FScrollPart = TScrollPart::None;
+  FScrollPart = TScrollBarPart::None;
   FThumbDragStart = -1;
   FThumbDragPos = -1;
-  if (part == TScrollPart::Thumb && target >= 0 && !FOptions.Contains(goThumbTracking)) {
+  if (part == TScrollBarPart::Thumb && target >= 0 && !FOptions.Contains(goThumbTracking)) {
     ScrollBy(FScrollVertical, target - (FScrollVertical ? FTopLeft.Y : FTopLeft.X));
   }
   InvalidateGrid();
@@ -147,7 +121,7 @@ void TCustomGrid::StopScrollTimer() {
 
 void TCustomGrid::WndProc(TMessage& Message) {
   if (Message.Msg == WM_TIMER && Message.WParam == ScrollTimerId) {
-    if (FMouseState == TMouseState::ScrollBar && FScrollPart != TScrollPart::Thumb && FScrollTimer) {
+    if (FMouseState == TMouseState::ScrollBar && FScrollPart != TScrollBarPart::Thumb && FScrollTimer) {
       ScrollStep();
       SetTimer(Handle(), ScrollTimerId, ScrollRepeatInterval, nullptr);
     } else {
@@ -186,7 +160,7 @@ void TCustomGrid::SetCursorShape(TCursor Shape) {
 void TCustomGrid::CancelMouseState() {
   if (FMouseState == TMouseState::ScrollBar) {
     StopScrollTimer();
-    FScrollPart = TScrollPart::None;
+    FScrollPart = TScrollBarPart::None;
     FThumbDragStart = -1;
     FThumbDragPos = -1;
   }

@@ -253,13 +253,6 @@ constexpr int kSeparatorHeight = 9;
 constexpr UINT kOpenMsg = WM_USER + 0x0301;       // open the submenu of the current row
 constexpr UINT kRecaptureMsg = WM_USER + 0x0302;  // hold the pointer again after a release
 
-void Fill(TCanvas* C, const TRect& R, TColor Color) {
-  if (R.IsEmpty()) return;
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(Color);
-  C->FillRect(R);
-}
-
 }  // namespace
 
 TMenuWindow::TMenuWindow(TMenuItem* Item, TMenuWindow* ParentWindow)
@@ -329,16 +322,8 @@ bool TMenuWindow::Selectable(int Row) const {
 void TMenuWindow::Paint() {
   TCanvas* c = Canvas();
   const TRect r = ClientRect();
-  Fill(c, r, clMenu);
-  // The raised frame: outer light and dark shadow, inner highlight and shadow.
-  Fill(c, TRect(r.Left, r.Top, r.Right, r.Top + 1), cl3DLight);
-  Fill(c, TRect(r.Left, r.Top, r.Left + 1, r.Bottom), cl3DLight);
-  Fill(c, TRect(r.Left, r.Bottom - 1, r.Right, r.Bottom), cl3DDkShadow);
-  Fill(c, TRect(r.Right - 1, r.Top, r.Right, r.Bottom), cl3DDkShadow);
-  Fill(c, TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Top + 2), clBtnHighlight);
-  Fill(c, TRect(r.Left + 1, r.Top + 1, r.Left + 2, r.Bottom - 1), clBtnHighlight);
-  Fill(c, TRect(r.Left + 1, r.Bottom - 2, r.Right - 1, r.Bottom - 1), clBtnShadow);
-  Fill(c, TRect(r.Right - 2, r.Top + 1, r.Right - 1, r.Bottom - 1), clBtnShadow);
+  FillSolid(c, r, clMenu);
+  DrawEdge(c, r, TEdge::Box);
   for (int i = 0; i < static_cast<int>(FRows.size()); ++i) PaintRow(c, i);
 }
 
@@ -347,13 +332,13 @@ void TMenuWindow::PaintRow(TCanvas* C, int Row) {
   const TRect r = FRects[static_cast<size_t>(Row)];
   if (item->IsLine()) {
     int y = r.Top + r.Height() / 2 - 1;
-    Fill(C, TRect(r.Left + 1, y, r.Right - 1, y + 1), clBtnShadow);
-    Fill(C, TRect(r.Left + 1, y + 1, r.Right - 1, y + 2), clBtnHighlight);
+    FillSolid(C, TRect(r.Left + 1, y, r.Right - 1, y + 1), clBtnShadow);
+    FillSolid(C, TRect(r.Left + 1, y + 1, r.Right - 1, y + 2), clBtnHighlight);
     return;
   }
   const bool hot = Row == FHot;
   const bool enabled = item->Enabled();
-  Fill(C, r, hot ? clHighlight : clMenu);
+  FillSolid(C, r, hot ? clHighlight : clMenu);
   const TColor ink = hot ? clHighlightText : enabled ? clMenuText : clGrayText;
   const TRect glyph(r.Left, r.Top, r.Left + kGlyphColumn, r.Bottom);
   const int gx = (glyph.Left + glyph.Right) / 2, gy = (glyph.Top + glyph.Bottom) / 2;
@@ -362,13 +347,13 @@ void TMenuWindow::PaintRow(TCanvas* C, int Row) {
     C->Draw(gx - b->Width() / 2, gy - b->Height() / 2, b);
   } else if (item->Checked()) {
     if (item->RadioItem()) {
-      Fill(C, TRect(gx - 2, gy - 3, gx + 2, gy + 3), ink);
-      Fill(C, TRect(gx - 3, gy - 2, gx + 3, gy + 2), ink);
+      FillSolid(C, TRect(gx - 2, gy - 3, gx + 2, gy + 3), ink);
+      FillSolid(C, TRect(gx - 3, gy - 2, gx + 3, gy + 2), ink);
     } else {
       // A check mark seven pixels wide and three thick: down-right for three columns, then up.
       for (int i = 0; i < 7; ++i) {
         int y = i < 3 ? gy - 1 + i : gy + 1 - (i - 2);
-        Fill(C, TRect(gx - 3 + i, y, gx - 2 + i, y + 3), ink);
+        FillSolid(C, TRect(gx - 3 + i, y, gx - 2 + i, y + 3), ink);
       }
     }
   }
@@ -376,7 +361,7 @@ void TMenuWindow::PaintRow(TCanvas* C, int Row) {
   C->Font()->Assign(Font());
   const UINT flags = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
   if (!enabled && !hot) {
-    detail::DrawEngravedText(C, text, item->Caption(), flags);
+    DrawEngravedText(C, text, item->Caption(), flags);
   } else {
     C->Brush()->SetStyle(bsClear);
     C->Font()->SetColor(ink);
@@ -384,7 +369,7 @@ void TMenuWindow::PaintRow(TCanvas* C, int Row) {
     C->Brush()->SetStyle(bsSolid);
   }
   if (VisibleCount(item) > 0)
-    detail::DrawArrow(C, TRect(r.Right - kArrowColumn, r.Top, r.Right, r.Bottom), detail::adRight, ink);
+    DrawArrow(C, TRect(r.Right - kArrowColumn, r.Top, r.Right, r.Bottom), adRight, ink);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,4 @@
-// Standard controls: the drawing helpers they share (button frames, arrows, engraved text, the
-// plain scroll bar), accelerator characters, and the push button.
+// Standard controls: accelerator characters and the push button.
 #include <algorithm>
 
 #include "vcl/forms.h"
@@ -7,147 +6,6 @@
 #include "vcl/registry.h"
 
 namespace vcl {
-
-// ---------------------------------------------------------------------------------------------
-// Drawing helpers
-
-namespace detail {
-
-namespace {
-
-void Fill(TCanvas* C, int L, int T, int R, int B, TColor Color) {
-  if (R <= L || B <= T) return;
-  C->Brush()->SetColor(Color);
-  C->FillRect(TRect(L, T, R, B));
-}
-
-// One ring of a 3-D edge: the top and left lines in Light (stopping short of the far corners),
-// then the bottom and right lines in Dark.
-void Ring(TCanvas* C, const TRect& R, TColor Light, TColor Dark) {
-  Fill(C, R.Left, R.Top, R.Right - 1, R.Top + 1, Light);
-  Fill(C, R.Left, R.Top, R.Left + 1, R.Bottom - 1, Light);
-  Fill(C, R.Left, R.Bottom - 1, R.Right, R.Bottom, Dark);
-  Fill(C, R.Right - 1, R.Top, R.Right, R.Bottom, Dark);
-}
-
-}  // namespace
-
-TRect DrawButtonFrame(TCanvas* Canvas, const TRect& Rect, bool Sunken, TColor Face) {
-  TRect r = Rect;
-  if (Sunken) {
-    Ring(Canvas, r, cl3DDkShadow, clBtnHighlight);
-    r.Inflate(-1, -1);
-    Ring(Canvas, r, clBtnShadow, cl3DLight);
-  } else {
-    Ring(Canvas, r, clBtnHighlight, cl3DDkShadow);
-    r.Inflate(-1, -1);
-    Ring(Canvas, r, cl3DLight, clBtnShadow);
-  }
-  r.Inflate(-1, -1);
-  Fill(Canvas, r.Left, r.Top, r.Right, r.Bottom, Face);
-  return r;
-}
-
-void DrawArrow(TCanvas* Canvas, const TRect& Rect, TArrowDirection Direction, TColor Color) {
-  const int cx = (Rect.Left + Rect.Right) / 2, cy = (Rect.Top + Rect.Bottom) / 2;
-  // Rows (or columns) of 7, 5, 3 and 1 pixels.
-  for (int i = 0; i < 4; ++i) {
-    switch (Direction) {
-      case adDown: Fill(Canvas, cx - 3 + i, cy - 2 + i, cx + 4 - i, cy - 1 + i, Color); break;
-      case adUp: Fill(Canvas, cx - 3 + i, cy + 1 - i, cx + 4 - i, cy + 2 - i, Color); break;
-      case adRight: Fill(Canvas, cx - 2 + i, cy - 3 + i, cx - 1 + i, cy + 4 - i, Color); break;
-      case adLeft: Fill(Canvas, cx + 1 - i, cy - 3 + i, cx + 2 - i, cy + 4 - i, Color); break;
-    }
-  }
-}
-
-void DrawEngravedText(TCanvas* Canvas, TRect Rect, const std::string& Text, UINT Flags) {
-  Canvas->Brush()->SetStyle(bsClear);
-  TRect shifted = Rect;
-  shifted.Offset(1, 1);
-  Canvas->Font()->SetColor(clBtnHighlight);
-  vcl::DrawText(Canvas->Handle(), Text, shifted, Flags);
-  Canvas->Font()->SetColor(clBtnShadow);
-  vcl::DrawText(Canvas->Handle(), Text, Rect, Flags);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The plain scroll bar
-
-namespace {
-
-int Length(const TPlainScrollBar& B) { return B.Vertical ? B.Bounds.Height() : B.Bounds.Width(); }
-int Thickness(const TPlainScrollBar& B) { return B.Vertical ? B.Bounds.Width() : B.Bounds.Height(); }
-int ArrowLength(const TPlainScrollBar& B) { return std::min(Thickness(B), Length(B) / 2); }
-
-}  // namespace
-
-int TPlainScrollBar::Limit() const { return std::max(Min, Max - Page); }
-
-TRect TPlainScrollBar::Track() const {
-  TRect r = Bounds;
-  int a = ArrowLength(*this);
-  if (Vertical) {
-    r.Top += a;
-    r.Bottom -= a;
-  } else {
-    r.Left += a;
-    r.Right -= a;
-  }
-  return r;
-}
-
-TRect TPlainScrollBar::ThumbRect() const {
-  if (Max - Min <= Page) return {};
-  TRect track = Track();
-  int len = Vertical ? track.Height() : track.Width();
-  int thumb = std::clamp(static_cast<int>(static_cast<long long>(len) * Page / (Max - Min)), std::min(8, len), len);
-  int range = len - thumb;
-  int span = Limit() - Min;
-  int at = span > 0 ? static_cast<int>(static_cast<long long>(range) * (std::clamp(Position, Min, Limit()) - Min) / span) : 0;
-  if (Vertical) return {track.Left, track.Top + at, track.Right, track.Top + at + thumb};
-  return {track.Left + at, track.Top, track.Left + at + thumb, track.Bottom};
-}
-
-TPlainScrollBar::THit TPlainScrollBar::HitTest(TPoint P) const {
-  if (!Bounds.Contains(P)) return hitNone;
-  TRect track = Track();
-  int v = Vertical ? P.Y : P.X;
-  if (v < (Vertical ? track.Top : track.Left)) return hitLineBack;
-  if (v >= (Vertical ? track.Bottom : track.Right)) return hitLineForward;
-  TRect thumb = ThumbRect();
-  if (thumb.IsEmpty()) return hitNone;
-  if (v < (Vertical ? thumb.Top : thumb.Left)) return hitPageBack;
-  if (v >= (Vertical ? thumb.Bottom : thumb.Right)) return hitPageForward;
-  return hitThumb;
-}
-
-int TPlainScrollBar::PositionAtThumb(int Offset) const {
-  TRect track = Track(), thumb = ThumbRect();
-  int range = Vertical ? track.Height() - thumb.Height() : track.Width() - thumb.Width();
-  if (range <= 0 || thumb.IsEmpty()) return Min;
-  Offset = std::clamp(Offset, 0, range);
-  long long span = Limit() - Min;
-  return Min + static_cast<int>((Offset * span + range / 2) / range);
-}
-
-void TPlainScrollBar::Paint(TCanvas* Canvas, bool Enabled) const {
-  if (Bounds.IsEmpty()) return;
-  TRect track = Track();
-  Fill(Canvas, track.Left, track.Top, track.Right, track.Bottom, clScrollBar);
-  TRect back = Vertical ? TRect(Bounds.Left, Bounds.Top, Bounds.Right, track.Top)
-                        : TRect(Bounds.Left, Bounds.Top, track.Left, Bounds.Bottom);
-  TRect forward = Vertical ? TRect(Bounds.Left, track.Bottom, Bounds.Right, Bounds.Bottom)
-                           : TRect(track.Right, Bounds.Top, Bounds.Right, Bounds.Bottom);
-  bool active = Enabled && Max - Min > Page;
-  TColor arrow = active ? clBtnText : clGrayText;
-  DrawArrow(Canvas, DrawButtonFrame(Canvas, back, false, clBtnFace), Vertical ? adUp : adLeft, arrow);
-  DrawArrow(Canvas, DrawButtonFrame(Canvas, forward, false, clBtnFace), Vertical ? adDown : adRight, arrow);
-  TRect thumb = ThumbRect();
-  if (active && !thumb.IsEmpty()) DrawButtonFrame(Canvas, thumb, false, clBtnFace);
-}
-
-}  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
 // Accelerator characters
@@ -309,7 +167,7 @@ void TButton::Paint() {
     r.Inflate(-1, -1);
   }
   const bool pressed = Pressed();
-  TRect face = detail::DrawButtonFrame(c, r, pressed, Color());
+  TRect face = DrawButtonFrame(c, r, pressed ? TEdge::Sunken : TEdge::Raised, Color());
   TRect text = face;
   if (pressed) text.Offset(1, 1);
   c->Font()->Assign(Font());
@@ -319,7 +177,7 @@ void TButton::Paint() {
     c->Font()->SetColor(Font()->Color() == clWindowText ? clBtnText : Font()->Color());
     vcl::DrawText(c->Handle(), Caption(), text, flags);
   } else {
-    detail::DrawEngravedText(c, text, Caption(), flags);
+    DrawEngravedText(c, text, Caption(), flags);
   }
   if (Focused()) {
     TRect f = ClientRect();

@@ -1,8 +1,7 @@
 // Standard controls: single-line edits, memos, labels, combo boxes and push buttons.
 //
 // Sections: shared types; TCustomEdit / TEdit; TCustomMemo / TMemo; TCustomLabel / TLabel;
-// TCustomComboBox / TComboBox; TButtonControl / TButton; the plain scroll bar that the memo and the
-// combo box's list draw.
+// TCustomComboBox / TComboBox; TButtonControl / TButton.
 //
 // Text is UTF-8. Every position or length the edit controls expose (SelStart, SelLength, CaretPos,
 // MaxLength) counts characters, that is code points, never bytes; a line break "\r\n" counts as two,
@@ -17,8 +16,11 @@
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/look.h"
 
 namespace vcl {
+
+class TDropDownList;
 
 // ---------------------------------------------------------------------------------------------
 // Shared types
@@ -40,45 +42,6 @@ using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
 using TDrawItemEvent = std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
 
-namespace detail {
-
-// A plain scroll bar laid over part of a control's client area: an arrow button at each end and a
-// thumb on the track between them. Positions run from Min to Max - Page (the thumb's length stands
-// for Page). The memo and the combo box's drop-down list draw it and hit-test it with their canvas.
-struct TPlainScrollBar {
-  enum THit { hitNone, hitLineBack, hitLineForward, hitPageBack, hitPageForward, hitThumb };
-  bool Vertical = true;
-  TRect Bounds;
-  int Min = 0;
-  int Max = 0;
-  int Page = 1;
-  int Position = 0;
-
-  // The largest position: Max - Page, at least Min.
-  int Limit() const;
-  TRect Track() const;
-  TRect ThumbRect() const;
-  THit HitTest(TPoint P) const;
-  // The position whose thumb starts at Offset pixels into the track.
-  int PositionAtThumb(int Offset) const;
-  void Paint(TCanvas* Canvas, bool Enabled) const;
-};
-
-// Width of a vertical scroll bar and height of a horizontal one (the system metric).
-constexpr int kScrollBarSize = 17;
-
-// The 3-D frame of a button, two pixels deep, and the face inside it: raised (clBtnHighlight and
-// cl3DLight above and left, cl3DDkShadow and clBtnShadow below and right) or sunken (the reverse).
-// Returns the rectangle inside the frame.
-TRect DrawButtonFrame(TCanvas* Canvas, const TRect& Rect, bool Sunken, TColor Face);
-enum TArrowDirection { adUp, adDown, adLeft, adRight };
-// A small filled triangle centred in Rect.
-void DrawArrow(TCanvas* Canvas, const TRect& Rect, TArrowDirection Direction, TColor Color);
-// Engraved text for disabled controls: Text in clBtnHighlight one pixel right and down, then in
-// clBtnShadow, formatted by DrawText with Flags in Rect.
-void DrawEngravedText(TCanvas* Canvas, TRect Rect, const std::string& Text, UINT Flags);
-
-}  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
 // A single-line edit; with the memo's settings also the multi-line editor (TCustomMemo). It paints
@@ -388,7 +351,7 @@ class TEdit : public TCustomEdit {
 // focus. Escape is always a dialog key. Tabs advance to the next multiple of eight average character
 // widths. The wheel scrolls three lines a notch without moving the caret.
 //
-// ScrollBars draws plain bars (detail::TPlainScrollBar) at the right and bottom: an arrow click
+// ScrollBars draws plain bars (TPlainScrollBar, see vcl/look.h) at the right and bottom: an arrow click
 // scrolls a line (8 pixels horizontally), a click on the track a page, and the thumb can be dragged;
 // there is no auto-repeat while a button is held.
 class TCustomMemo : public TCustomEdit {
@@ -422,9 +385,9 @@ class TCustomMemo : public TCustomEdit {
 
   bool HasVScroll() const;
   bool HasHScroll() const;
-  detail::TPlainScrollBar VBar();
-  detail::TPlainScrollBar HBar();
-  void ApplyBarPosition(const detail::TPlainScrollBar& Bar, int Position);
+  bool HasBar(TScrollBarKind Kind) const;
+  TPlainScrollBar Bar(TScrollBarKind Kind);
+  void ApplyBarPosition(const TPlainScrollBar& Bar, int Position);
   // Hard lines (between line breaks) as byte ranges, cached per text version.
   const std::vector<TEditLine>& HardLines();
 
@@ -433,7 +396,8 @@ class TCustomMemo : public TCustomEdit {
   std::vector<TEditLine> FHardLines;
   int FHardVersion = -1;
   // A thumb being dragged: which bar, and where in the thumb it was taken.
-  int FDragBar = 0;  // 0 none, 1 vertical, 2 horizontal
+  enum class TDragBar : uint8_t { None, Vertical, Horizontal };
+  TDragBar FDragBar = TDragBar::None;
   int FDragOffset = 0;
 };
 
@@ -603,7 +567,7 @@ class TCustomComboBox : public TCustomControl {
   bool DroppedDown() const { return FDropped; }
   void SetDroppedDown(bool Value);
   // The item the open list highlights (-1 when closed or none).
-  int ListHighlight() const { return FDropped ? FHot : -1; }
+  int ListHighlight() const;
   // The list's bounds in its form's client coordinates (empty while closed), and the rectangle of
   // item Index in the list's client coordinates.
   TRect ListBounds() const;
@@ -659,10 +623,8 @@ class TCustomComboBox : public TCustomControl {
  private:
   class TComboItems;
   class TComboEdit;
-  class TComboList;
   friend class TComboItems;
   friend class TComboEdit;
-  friend class TComboList;
 
   bool IsListStyle() const { return FStyle != csDropDown && FStyle != csSimple; }
   bool IsOwnerDraw() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
@@ -677,25 +639,18 @@ class TCustomComboBox : public TCustomControl {
   void UserSelect(int Index);
   void OpenList();
   void CloseList(bool Pick);
+  void CreateList();
   void PlaceList();
-  void SetHot(int Index);
-  void ScrollListTo(int Top);
-  int ListVisibleCount() const;
-  int ListTopMax() const;
-  int ItemAtListPoint(TPoint P);
   bool ListKey(WORD Key, TShiftState Shift);
   bool ClosedKey(WORD Key, TShiftState Shift);
   int SearchItem(char32_t Ch, int From);
   void DrawListItem(int Index, const TRect& Rect, TOwnerDrawState State, bool UseVirtual);
   void DefaultDrawItem(int Index, const TRect& Rect);
-  void PaintList();
   TPoint ToList(TPoint ComboClient) const;
-  TRect ListItemsArea() const;
-  detail::TPlainScrollBar ListBar();
 
   std::unique_ptr<TComboItems> FItems;
   TComboEdit* FEdit = nullptr;
-  TComboList* FList = nullptr;
+  TDropDownList* FList = nullptr;
   int FItemIndex = -1;
   TComboBoxStyle FStyle = csDropDown;
   int FDropDownCount = 8;
@@ -703,15 +658,12 @@ class TCustomComboBox : public TCustomControl {
   bool FSorted = false;
   int FMaxLength = 0;
   bool FDropped = false;
-  int FHot = -1;
-  int FListTop = 0;
   bool FButtonDown = false;     // the pointer holds the button (or the list-style field)
   bool FTrackFromField = false;  // a press on the combo box opened the list and is still held
   bool FSyncing = false;
   bool FMouseFocusing = false;
   std::string FSearch;
   int64_t FSearchTime = 0;
-  int FListDragBar = -1;  // offset into the thumb while the list's thumb is dragged
   std::vector<int> FHeights;  // csOwnerDrawVariable: the measured item heights
   TNotifyEvent FOnChange, FOnSelect, FOnDropDown, FOnCloseUp;
   TDrawItemEvent FOnDrawItem;

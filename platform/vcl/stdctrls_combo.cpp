@@ -5,6 +5,7 @@
 // selection and text; the drop-down list; keys; mouse; focus; painting.
 #include <algorithm>
 
+#include "vcl/dropdownlist.h"
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
 #include "vcl/sysutils.h"
@@ -13,14 +14,13 @@ namespace vcl {
 
 namespace {
 
-constexpr UINT kRecaptureMsg = WM_USER + 0x0101;  // the list takes the capture again
 constexpr int kSearchPauseMs = 1000;
 constexpr int kWheelItems = 3;
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// The item list, the edit part and the list control
+// The item list and the edit part
 
 class TCustomComboBox::TComboItems : public TStringList {
  public:
@@ -67,85 +67,6 @@ class TCustomComboBox::TComboEdit : public TCustomEdit {
     TControlRef self = Ref();
     TCustomEdit::Change();
     if (self) FCombo->EditChanged();
-  }
-
- private:
-  TCustomComboBox* FCombo;
-};
-
-// The drop-down list: a control on the combo box's form, drawn and operated by the combo box.
-class TCustomComboBox::TComboList : public TCustomControl {
- public:
-  explicit TComboList(TCustomComboBox* Combo) : TCustomControl(Combo), FCombo(Combo) {
-    FControlStyle.Exclude(csDoubleClicks);
-    FControlStyle.Exclude(csClickEvents);
-    FControlStyle.Include(csOpaque);
-    SetVisible(false);
-  }
-  bool CanFocus() const override { return false; }
-
- protected:
-  void Paint() override { FCombo->PaintList(); }
-
-  void Dispatch(TMessage& Message) override {
-    if (Message.Msg == kRecaptureMsg) {
-      if (FCombo->FDropped && Parent() != nullptr && GetKeyState(VK_LBUTTON) >= 0) SetMouseCapture(true);
-      return;
-    }
-    TCustomControl::Dispatch(Message);
-  }
-
-  void WMMouseMove(TWMMouse& Message) override {
-    TPoint p = Message.Pos();
-    if (FCombo->FListDragBar >= 0) {
-      detail::TPlainScrollBar bar = FCombo->ListBar();
-      FCombo->ScrollListTo(bar.PositionAtThumb(p.Y - FCombo->FListDragBar - bar.Track().Top));
-    } else if (int i = FCombo->ItemAtListPoint(p); i >= 0) {
-      FCombo->SetHot(i);
-    }
-    TCustomControl::WMMouseMove(Message);
-  }
-
-  void WMLButtonDown(TWMMouse& Message) override {
-    TPoint p = Message.Pos();
-    if (!ClientRect().Contains(p)) {
-      FCombo->CloseList(false);
-      return;
-    }
-    detail::TPlainScrollBar bar = FCombo->ListBar();
-    if (!bar.Bounds.IsEmpty() && bar.Bounds.Contains(p)) {
-      switch (bar.HitTest(p)) {
-        case detail::TPlainScrollBar::hitLineBack: FCombo->ScrollListTo(bar.Position - 1); break;
-        case detail::TPlainScrollBar::hitLineForward: FCombo->ScrollListTo(bar.Position + 1); break;
-        case detail::TPlainScrollBar::hitPageBack: FCombo->ScrollListTo(bar.Position - bar.Page); break;
-        case detail::TPlainScrollBar::hitPageForward: FCombo->ScrollListTo(bar.Position + bar.Page); break;
-        case detail::TPlainScrollBar::hitThumb: FCombo->FListDragBar = p.Y - bar.ThumbRect().Top; break;
-        case detail::TPlainScrollBar::hitNone: break;
-      }
-    }
-  }
-
-  void WMLButtonUp(TWMMouse& Message) override {
-    TControlRef combo(FCombo);
-    if (FCombo->FListDragBar >= 0) {
-      FCombo->FListDragBar = -1;
-    } else if (FCombo->FDropped) {
-      int i = FCombo->ItemAtListPoint(Message.Pos());
-      if (i >= 0) {
-        FCombo->FHot = i;
-        FCombo->CloseList(true);
-      }
-    }
-    if (combo && FCombo->FDropped && HandleAllocated()) PostMessage(Handle(), kRecaptureMsg, 0, 0);
-  }
-
-  bool DoMouseWheelDown(TShiftState, TPoint) override {
-    FCombo->ScrollListTo(FCombo->FListTop + kWheelItems);
-    return true;
-  }
-  bool DoMouseWheelUp(TShiftState, TPoint) override {
-    FCombo->ScrollListTo(FCombo->FListTop - kWheelItems);
-    return true;
   }
 
  private:
@@ -258,7 +179,7 @@ void TCustomComboBox::UpdateHeight() { SetBounds(Left(), Top(), Width(), Height(
 
 TRect TCustomComboBox::ButtonRect() const {
   TRect c = ClientRect();
-  return {std::max(c.Right - detail::kScrollBarSize, c.Left), c.Top, c.Right, c.Bottom};
+  return {std::max(c.Right - kScrollBarSize, c.Left), c.Top, c.Right, c.Bottom};
 }
 
 TRect TCustomComboBox::FieldRect() const {
@@ -340,7 +261,7 @@ void TCustomComboBox::SetItemIndex(int Value) {
   FSyncing = false;
   SetEditText(text);
   if (FEdit != nullptr) FEdit->SelectAll();
-  if (FDropped) SetHot(Value);
+  if (FDropped) FList->SetHot(Value);
   Invalidate();
 }
 
@@ -376,7 +297,7 @@ void TCustomComboBox::EditChanged() {
     std::string prefix = AnsiUpperCase(Text());
     for (int i = 0; i < FItems->Count(); ++i) {
       if (AnsiUpperCase(FItems->Strings(i)).starts_with(prefix)) {
-        SetHot(i);
+        FList->SetHot(i);
         break;
       }
     }
@@ -406,10 +327,8 @@ void TCustomComboBox::ItemsChanged(bool Cleared) {
     FSyncing = false;
   }
   if (FDropped) {
-    FHot = std::min(FHot, count - 1);
     PlaceList();
-    ScrollListTo(FListTop);
-    FList->Invalidate();
+    FList->ItemsChanged();
   }
   Invalidate();
 }
@@ -467,78 +386,25 @@ void TCustomComboBox::MeasureItem(int Index, int& Height) {
   if (FOnMeasureItem) FOnMeasureItem(this, Index, Height);
 }
 
-TRect TCustomComboBox::ListItemsArea() const {
-  if (FList == nullptr) return {};
-  TRect r = FList->ClientRect();
-  r.Inflate(-1, -1);
-  if (FItems->Count() > 0) {
-    // Room for the scroll bar when the items do not all fit.
-    auto* self = const_cast<TCustomComboBox*>(this);
-    int total = 0;
-    for (int i = 0; i < FItems->Count() && total <= r.Height(); ++i) total += self->ListItemHeight(i);
-    if (total > r.Height()) r.Right = std::max(r.Right - detail::kScrollBarSize, r.Left);
-  }
-  return r;
-}
+TRect TCustomComboBox::ListItemRect(int Index) const { return FList != nullptr ? FList->ItemRect(Index) : TRect(); }
 
-detail::TPlainScrollBar TCustomComboBox::ListBar() {
-  detail::TPlainScrollBar b;
-  if (FList == nullptr) return b;
-  TRect area = ListItemsArea();
-  TRect c = FList->ClientRect();
-  if (area.Right == c.Right - 1) return b;
-  b.Vertical = true;
-  b.Bounds = TRect(area.Right, area.Top, c.Right - 1, area.Bottom);
-  b.Max = FItems->Count();
-  b.Page = ListVisibleCount();
-  b.Position = FListTop;
-  return b;
-}
+int TCustomComboBox::ListHighlight() const { return FDropped ? FList->Hot() : -1; }
 
-int TCustomComboBox::ListVisibleCount() const {
-  auto* self = const_cast<TCustomComboBox*>(this);
-  TRect area = ListItemsArea();
-  int n = 0, y = area.Top;
-  for (int i = FListTop; i < FItems->Count(); ++i) {
-    y += self->ListItemHeight(i);
-    if (y > area.Bottom) break;
-    ++n;
-  }
-  return std::max(n, 1);
-}
-
-int TCustomComboBox::ListTopMax() const {
-  auto* self = const_cast<TCustomComboBox*>(this);
-  TRect area = ListItemsArea();
-  int y = area.Bottom;
-  int top = FItems->Count();
-  while (top > 0) {
-    y -= self->ListItemHeight(top - 1);
-    if (y < area.Top) break;
-    --top;
-  }
-  return std::min(top, std::max(FItems->Count() - 1, 0));
-}
-
-TRect TCustomComboBox::ListItemRect(int Index) const {
-  if (FList == nullptr || Index < FListTop || Index >= FItems->Count()) return {};
-  auto* self = const_cast<TCustomComboBox*>(this);
-  TRect area = ListItemsArea();
-  int y = area.Top;
-  for (int i = FListTop; i < Index; ++i) y += self->ListItemHeight(i);
-  return {area.Left, y, area.Right, y + self->ListItemHeight(Index)};
-}
-
-int TCustomComboBox::ItemAtListPoint(TPoint P) {
-  TRect area = ListItemsArea();
-  if (!area.Contains(P)) return -1;
-  int y = area.Top;
-  for (int i = FListTop; i < FItems->Count() && y < area.Bottom; ++i) {
-    int h = ListItemHeight(i);
-    if (P.Y < y + h) return i;
-    y += h;
-  }
-  return -1;
+void TCustomComboBox::CreateList() {
+  FList = new TDropDownList(this);
+  FList->SetItems(FItems.get());
+  FList->SetWheelStep(kWheelItems);
+  FList->SetCapture(TListCapture::lcWhileOpen);
+  FList->SetItemCanvas(dynamic_cast<TControlCanvas*>(Canvas()));
+  FList->SetOnMeasureItem([this](int Index) { return ListItemHeight(Index); });
+  FList->SetOnDrawItem([this](TCanvas*, int Index, const TRect& Rect, bool Hot) {
+    TOwnerDrawState state;
+    if (Hot) state = {odSelected, odFocused};
+    if (!Enabled()) state.Include(odDisabled);
+    DrawListItem(Index, Rect, state, IsOwnerDraw());
+  });
+  FList->SetOnPick([this](int) { CloseList(true); });
+  FList->SetOnCancel([this](TObject*) { CloseList(false); });
 }
 
 TRect TCustomComboBox::ListBounds() const { return FDropped && FList != nullptr ? FList->BoundsRect() : TRect(); }
@@ -571,28 +437,6 @@ void TCustomComboBox::PlaceList() {
   FList->SetBounds(outer.Left, top, outer.Width(), h);
 }
 
-void TCustomComboBox::ScrollListTo(int Top) {
-  Top = std::clamp(Top, 0, ListTopMax());
-  if (Top == FListTop) return;
-  FListTop = Top;
-  if (FList != nullptr) FList->Invalidate();
-}
-
-void TCustomComboBox::SetHot(int Index) {
-  int count = FItems->Count();
-  Index = std::clamp(Index, -1, count - 1);
-  if (Index >= 0) {
-    if (Index < FListTop) {
-      ScrollListTo(Index);
-    } else {
-      while (Index >= FListTop + ListVisibleCount() && FListTop < ListTopMax()) ScrollListTo(FListTop + 1);
-    }
-  }
-  if (Index == FHot) return;
-  FHot = Index;
-  if (FList != nullptr) FList->Invalidate();
-}
-
 void TCustomComboBox::SetDroppedDown(bool Value) {
   if (Value == FDropped) return;
   if (Value) {
@@ -611,17 +455,16 @@ void TCustomComboBox::OpenList() {
   if (!self || FDropped || !Showing() || !Enabled()) return;
   form = GetParentForm(this);
   if (form == nullptr) return;
-  if (FList == nullptr) FList = new TComboList(this);
+  if (FList == nullptr) CreateList();
   FDropped = true;
-  FHot = FItemIndex;
-  FListTop = 0;
-  FListDragBar = -1;
+  FList->Reset(FItemIndex);
+  FList->SetColor(Color());
   FSearch.clear();
   FList->SetParent(form);
   PlaceList();
   FList->BringToFront();
   FList->SetVisible(true);
-  SetHot(FHot);
+  FList->SetHot(FItemIndex);
   FList->Invalidate();
   if (GetKeyState(VK_LBUTTON) >= 0) FList->SetMouseCapture(true);
   Invalidate();
@@ -629,11 +472,10 @@ void TCustomComboBox::OpenList() {
 
 void TCustomComboBox::CloseList(bool Pick) {
   if (!FDropped) return;
-  int hot = FHot;
+  const int hot = FList != nullptr ? FList->Hot() : -1;
   FDropped = false;
   FTrackFromField = false;
   FButtonDown = false;
-  FListDragBar = -1;
   if (FList != nullptr) {
     if (FList->MouseCapture()) FList->SetMouseCapture(false);
     FList->SetVisible(false);
@@ -671,22 +513,18 @@ void TCustomComboBox::CNKeyDown(TWMKey& Message) {
 }
 
 bool TCustomComboBox::ListKey(WORD Key, TShiftState Shift) {
-  const bool alt = Shift.Contains(ssAlt);
-  const int count = FItems->Count();
-  const int page = ListVisibleCount();
   switch (Key) {
     case VK_UP:
     case VK_DOWN:
-      if (alt) {
+      if (Shift.Contains(ssAlt)) {
         CloseList(true);
-      } else if (count > 0) {
-        SetHot(FHot < 0 ? 0 : FHot + (Key == VK_UP ? -1 : 1));
+        return true;
       }
-      return true;
-    case VK_PRIOR: if (count > 0) SetHot(std::max(FHot - page, 0)); return true;
-    case VK_NEXT: if (count > 0) SetHot(std::min(FHot + page, count - 1)); return true;
-    case VK_HOME: if (count > 0) SetHot(0); return true;
-    case VK_END: if (count > 0) SetHot(count - 1); return true;
+      return FList->Navigate(Key);
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END: return FList->Navigate(Key);
     case VK_RETURN:
     case VK_F4: CloseList(true); return true;
     case VK_ESCAPE: CloseList(false); return true;
@@ -764,10 +602,10 @@ void TCustomComboBox::WMChar(TWMKey& Message) {
     return;
   }
   if (ch < 32 || ch == 127) return;
-  int found = SearchItem(ch, FDropped ? FHot : FItemIndex);
+  int found = SearchItem(ch, FDropped ? FList->Hot() : FItemIndex);
   if (found < 0) return;
   if (FDropped) {
-    SetHot(found);
+    FList->SetHot(found);
   } else {
     UserSelect(found);
   }
@@ -809,8 +647,8 @@ void TCustomComboBox::WMLButtonDblClk(TWMMouse& Message) { WMLButtonDown(Message
 
 void TCustomComboBox::WMMouseMove(TWMMouse& Message) {
   if (FTrackFromField && FDropped) {
-    int i = ItemAtListPoint(ToList(Message.Pos()));
-    if (i >= 0) SetHot(i);
+    int i = FList->ItemAt(ToList(Message.Pos()));
+    if (i >= 0) FList->SetHot(i);
   }
   TCustomControl::WMMouseMove(Message);
 }
@@ -824,13 +662,13 @@ void TCustomComboBox::WMLButtonUp(TWMMouse& Message) {
   if (FTrackFromField) {
     FTrackFromField = false;
     if (FDropped) {
-      int i = ItemAtListPoint(ToList(Message.Pos()));
+      int i = FList->ItemAt(ToList(Message.Pos()));
       if (i >= 0) {
-        FHot = i;
+        FList->Reset(i);
         CloseList(true);
-      } else if (FList->HandleAllocated()) {
+      } else {
         // Released elsewhere: the list stays open and takes the capture once this release is done.
-        PostMessage(FList->Handle(), kRecaptureMsg, 0, 0);
+        FList->Recapture();
       }
     }
   }
@@ -840,7 +678,7 @@ void TCustomComboBox::WMLButtonUp(TWMMouse& Message) {
 bool TCustomComboBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
   if (TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
   if (FDropped) {
-    ScrollListTo(FListTop + kWheelItems);
+    FList->ScrollTo(FList->TopIndex() + kWheelItems);
   } else if (Focused() && FItems->Count() > 0) {
     UserSelect(std::min(FItemIndex + 1, FItems->Count() - 1));
   }
@@ -850,7 +688,7 @@ bool TCustomComboBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
 bool TCustomComboBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
   if (TCustomControl::DoMouseWheelUp(Shift, MousePos)) return true;
   if (FDropped) {
-    ScrollListTo(FListTop - kWheelItems);
+    FList->ScrollTo(FList->TopIndex() - kWheelItems);
   } else if (Focused() && FItems->Count() > 0) {
     UserSelect(std::max(FItemIndex - 1, 0));
   }
@@ -921,48 +759,15 @@ void TCustomComboBox::DrawListItem(int Index, const TRect& Rect, TOwnerDrawState
   }
 }
 
-void TCustomComboBox::PaintList() {
-  if (FList == nullptr) return;
-  TCanvas* lc = FList->Canvas();
-  TRect client = FList->ClientRect();
-  lc->Brush()->SetColor(clWindowFrame);
-  lc->FrameRect(client);
-  TRect area = ListItemsArea();
-  lc->Brush()->SetColor(Color());
-  lc->FillRect(area);
-
-  auto* canvas = static_cast<TControlCanvas*>(Canvas());
-  canvas->SetControl(FList);
-  TControlRef self = Ref();
-  try {
-    canvas->SetClipRect(area);
-    for (int i = FListTop; i < FItems->Count(); ++i) {
-      TRect r = ListItemRect(i);
-      if (r.Top >= area.Bottom) break;
-      TOwnerDrawState state;
-      if (i == FHot) state = {odSelected, odFocused};
-      if (!Enabled()) state.Include(odDisabled);
-      DrawListItem(i, r, state, IsOwnerDraw());
-      if (!self) return;
-    }
-  } catch (...) {
-    if (self) canvas->SetControl(this);
-    throw;
-  }
-  canvas->SetControl(this);
-  detail::TPlainScrollBar bar = ListBar();
-  if (!bar.Bounds.IsEmpty()) bar.Paint(lc, Enabled());
-}
-
 void TCustomComboBox::Paint() {
   TCanvas* c = Canvas();
   TRect client = ClientRect();
   c->Brush()->SetColor(Color());
   c->FillRect(client);
   TRect button = ButtonRect();
-  TRect face = detail::DrawButtonFrame(c, button, FButtonDown && FDropped, clBtnFace);
+  TRect face = DrawButtonFrame(c, button, (FButtonDown && FDropped) ? TEdge::Sunken : TEdge::Raised, clBtnFace);
   if (FButtonDown && FDropped) face.Offset(1, 1);
-  detail::DrawArrow(c, face, detail::adDown, Enabled() ? clBtnText : clGrayText);
+  DrawArrow(c, face, adDown, Enabled() ? clBtnText : clGrayText);
   if (!IsListStyle()) return;
   TRect field = FieldRect();
   const bool focusLook = Focused() && !FDropped;

@@ -91,7 +91,7 @@ void TCustomLabel::DoDrawText(TRect& Rect, int Flags) {
     return;
   }
   if (!Enabled()) {
-    detail::DrawEngravedText(c, Rect, text, flags);
+    DrawEngravedText(c, Rect, text, flags);
     return;
   }
   c->Brush()->SetStyle(bsClear);

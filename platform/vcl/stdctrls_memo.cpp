@@ -218,46 +218,43 @@ bool TCustomMemo::HasHScroll() const {
 
 TRect TCustomMemo::TextArea() const {
   TRect r = ClientRect();
-  if (HasVScroll()) r.Right = std::max(r.Right - detail::kScrollBarSize, r.Left);
-  if (HasHScroll()) r.Bottom = std::max(r.Bottom - detail::kScrollBarSize, r.Top);
+  if (HasVScroll()) r.Right = std::max(r.Right - kScrollBarSize, r.Left);
+  if (HasHScroll()) r.Bottom = std::max(r.Bottom - kScrollBarSize, r.Top);
   return r;
 }
 
-detail::TPlainScrollBar TCustomMemo::VBar() {
-  detail::TPlainScrollBar b;
-  TRect c = ClientRect();
-  b.Vertical = true;
-  b.Bounds = TRect(c.Right - detail::kScrollBarSize, c.Top, c.Right, c.Bottom - (HasHScroll() ? detail::kScrollBarSize : 0));
-  b.Max = static_cast<int>(Layout().size());
-  b.Page = VisibleLineCount();
-  b.Position = TopLine();
+TPlainScrollBar TCustomMemo::Bar(TScrollBarKind Kind) {
+  TPlainScrollBar b;
+  const TRect c = ClientRect();
+  b.Kind = Kind;
+  if (Kind == sbVertical) {
+    b.Bounds = TRect(c.Right - kScrollBarSize, c.Top, c.Right, c.Bottom - (HasHScroll() ? kScrollBarSize : 0));
+    b.Max = static_cast<int>(Layout().size());
+    b.Page = VisibleLineCount();
+    b.Position = TopLine();
+  } else {
+    b.Bounds = TRect(c.Left, c.Bottom - kScrollBarSize, c.Right - (HasVScroll() ? kScrollBarSize : 0), c.Bottom);
+    b.Max = MaxLineWidth() + 1;
+    b.Page = std::max(TextArea().Width() - 4, 1);
+    b.Position = ScrollX();
+  }
   return b;
 }
 
-detail::TPlainScrollBar TCustomMemo::HBar() {
-  detail::TPlainScrollBar b;
-  TRect c = ClientRect();
-  b.Vertical = false;
-  b.Bounds = TRect(c.Left, c.Bottom - detail::kScrollBarSize, c.Right - (HasVScroll() ? detail::kScrollBarSize : 0), c.Bottom);
-  b.Max = MaxLineWidth() + 1;
-  b.Page = std::max(TextArea().Width() - 4, 1);
-  b.Position = ScrollX();
-  return b;
-}
+bool TCustomMemo::HasBar(TScrollBarKind Kind) const { return Kind == sbVertical ? HasVScroll() : HasHScroll(); }
 
 void TCustomMemo::PaintExtras() {
   TCanvas* c = Canvas();
-  if (HasVScroll()) VBar().Paint(c, Enabled());
-  if (HasHScroll()) HBar().Paint(c, Enabled());
+  if (HasVScroll()) Bar(sbVertical).Paint(c, Enabled());
+  if (HasHScroll()) Bar(sbHorizontal).Paint(c, Enabled());
   if (HasVScroll() && HasHScroll()) {
     TRect r = ClientRect();
-    c->Brush()->SetColor(clBtnFace);
-    c->FillRect(TRect(r.Right - detail::kScrollBarSize, r.Bottom - detail::kScrollBarSize, r.Right, r.Bottom));
+    FillSolid(c, TRect(r.Right - kScrollBarSize, r.Bottom - kScrollBarSize, r.Right, r.Bottom), clBtnFace);
   }
 }
 
-void TCustomMemo::ApplyBarPosition(const detail::TPlainScrollBar& Bar, int Position) {
-  if (Bar.Vertical) {
+void TCustomMemo::ApplyBarPosition(const TPlainScrollBar& Bar, int Position) {
+  if (Bar.Vertical()) {
     SetTopLine(Position);
   } else {
     SetScrollX(Position);
@@ -265,41 +262,32 @@ void TCustomMemo::ApplyBarPosition(const detail::TPlainScrollBar& Bar, int Posit
 }
 
 bool TCustomMemo::ExtrasMouseDown(TPoint P) {
-  for (int which = 1; which <= 2; ++which) {
-    if ((which == 1 && !HasVScroll()) || (which == 2 && !HasHScroll())) continue;
-    detail::TPlainScrollBar bar = which == 1 ? VBar() : HBar();
+  for (TScrollBarKind kind : {sbVertical, sbHorizontal}) {
+    if (!HasBar(kind)) continue;
+    const TPlainScrollBar bar = Bar(kind);
     if (!bar.Bounds.Contains(P)) continue;
-    int line = which == 1 ? 1 : kHScrollStep;
-    switch (bar.HitTest(P)) {
-      case detail::TPlainScrollBar::hitLineBack: ApplyBarPosition(bar, bar.Position - line); break;
-      case detail::TPlainScrollBar::hitLineForward: ApplyBarPosition(bar, bar.Position + line); break;
-      case detail::TPlainScrollBar::hitPageBack: ApplyBarPosition(bar, bar.Position - bar.Page); break;
-      case detail::TPlainScrollBar::hitPageForward: ApplyBarPosition(bar, bar.Position + bar.Page); break;
-      case detail::TPlainScrollBar::hitThumb: {
-        TRect thumb = bar.ThumbRect();
-        FDragBar = which;
-        FDragOffset = which == 1 ? P.Y - thumb.Top : P.X - thumb.Left;
-        break;
-      }
-      case detail::TPlainScrollBar::hitNone: break;
+    const TScrollBarPart part = bar.HitTest(P);
+    if (part == TScrollBarPart::Thumb) {
+      FDragBar = kind == sbVertical ? TDragBar::Vertical : TDragBar::Horizontal;
+      FDragOffset = bar.GrabAt(P);
+    } else if (part != TScrollBarPart::None) {
+      ApplyBarPosition(bar, bar.PositionFor(part, kind == sbVertical ? 1 : kHScrollStep));
     }
     return true;
   }
   TRect c = ClientRect();
   // The corner square between two bars belongs to neither and takes the press.
   return HasVScroll() && HasHScroll() &&
-         TRect(c.Right - detail::kScrollBarSize, c.Bottom - detail::kScrollBarSize, c.Right, c.Bottom).Contains(P);
+         TRect(c.Right - kScrollBarSize, c.Bottom - kScrollBarSize, c.Right, c.Bottom).Contains(P);
 }
 
 bool TCustomMemo::ExtrasMouseMove(TPoint P) {
-  if (FDragBar == 0) return false;
-  detail::TPlainScrollBar bar = FDragBar == 1 ? VBar() : HBar();
-  TRect track = bar.Track();
-  int offset = bar.Vertical ? P.Y - FDragOffset - track.Top : P.X - FDragOffset - track.Left;
-  ApplyBarPosition(bar, bar.PositionAtThumb(offset));
+  if (FDragBar == TDragBar::None) return false;
+  const TPlainScrollBar bar = Bar(FDragBar == TDragBar::Vertical ? sbVertical : sbHorizontal);
+  ApplyBarPosition(bar, bar.PositionAtPoint(P, FDragOffset));
   return true;
 }
 
-void TCustomMemo::ExtrasMouseUp() { FDragBar = 0; }
+void TCustomMemo::ExtrasMouseUp() { FDragBar = TDragBar::None; }
 
 }  // namespace vcl

@@ -440,6 +440,10 @@ TEST_F(ThumbTest, SelectionKeepsItsSlideNumbersWhenMinMoves) {
   EXPECT_EQ(Selected(), (std::set<int>{60}));
   View->SetMin(1);
   EXPECT_EQ(Selected(), (std::set<int>{60}));
+  // With none selected the first selected slide is 0, "no slide", whatever Min is.
+  View->SetMin(10);
+  View->ResetAllSelections();
+  EXPECT_EQ(View->FirstSelectedSlide(), 0);
 }
 
 TEST_F(ThumbTest, AssignCopiesSettingsButNotTheSelection) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -286,6 +287,19 @@ TEST_F(MeterTest, LayoutChangesRedrawOnceAndOnlyWhenTheyChangeSomething) {
   EXPECT_EQ(Meter->NeedleLayoutSec()->ColorBody(), clRed);
   EXPECT_FALSE(Meter->NeedleLayoutSec()->Visible());
   EXPECT_THROW(Meter->SetNeedleLayout(nullptr), EConvertError);
+  // The copied layout had no change handler: the meter still redraws on changes of its own.
+  Paints = 0;
+  Meter->NeedleLayoutSec()->SetColorBody(clBlue);
+  EXPECT_EQ(Paints, 1);
+  // A handler the application installs takes the redraw over.
+  int changes = 0;
+  other.SetOnChange([&](TObject*) { ++changes; });
+  Meter->SetNeedleLayoutSec(&other);
+  Paints = 0;
+  changes = 0;
+  Meter->NeedleLayoutSec()->SetColorBody(clLime);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(Paints, 0);
   // The caption font redraws on its own changes.
   Paints = 0;
   Meter->FontCaption()->SetSize(14);
@@ -306,9 +320,11 @@ class MeterFileTest : public MeterTest {
 TEST_F(MeterFileTest, APictureThatCannotBeReadRaisesAndChangesNothing) {
   SaveBitmap("C:\\teal.bmp", clTeal);
   std::ofstream(Drive.Root() / "broken.png") << "\x89PNG\r\n\x1a\n and nothing else";
+  std::ofstream(Drive.Root() / "huge.bmp") << "BM";
+  std::filesystem::resize_file(Drive.Root() / "huge.bmp", (uintmax_t{256} << 20) + 1);  // sparse: costs nothing
   Meter->SetBackGroundImg("C:\\teal.bmp");
   Meter->SetAnchorImage("C:\\teal.bmp");
-  for (const char* bad : {"C:\\missing.bmp", "C:\\broken.png"}) {
+  for (const char* bad : {"C:\\missing.bmp", "C:\\broken.png", "C:\\huge.bmp"}) {
     try {
       Meter->SetBackGroundImg(bad);
       ADD_FAILURE() << bad << " was taken";

@@ -2,6 +2,7 @@
 // labels of linear and logarithmic scales and their event; the secondary needle, shadows and the
 // needle event; range bands; background and hub pictures.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
 #include <string>
@@ -227,6 +228,28 @@ TEST_F(MeterPictureTest, HubPictureWithATransparentIndex) {
   EXPECT_TRUE(PixelIs(C, 148, 191, clBlue));
   EXPECT_TRUE(PixelIs(C, 140, 183, clWhite)) << "transparent: the dial";
   EXPECT_TRUE(PixelIs(C, 152, 187, clBlue));
+}
+
+// A PNG hub with an alpha channel: clear pixels (alpha below 128) let the dial show through.
+TEST_F(MeterPictureTest, HubPictureWithAlpha) {
+  std::vector<uint8_t> rgba(20 * 20 * 4, 0);  // all clear ...
+  for (int y = 5; y < 15; ++y)
+    for (int x = 5; x < 15; ++x) {
+      uint8_t* p = &rgba[static_cast<size_t>(y * 20 + x) * 4];
+      p[0] = 0xFF;  // ... but an opaque red square in the middle
+      p[3] = 0xFF;
+    }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 20;
+  image.height = 20;
+  image.format = PNG_FORMAT_RGBA;
+  ASSERT_TRUE(png_image_write_to_file(&image, (Drive.Root() / "hub.png").c_str(), 0, rgba.data(), 0, nullptr));
+  Meter->SetValue(1);
+  Meter->SetAnchorImage("C:\\hub.png");
+  EXPECT_TRUE(PixelIs(C, 148, 191, clRed));
+  EXPECT_TRUE(PixelIs(C, 140, 183, clWhite)) << "clear: the dial";
+  EXPECT_TRUE(PixelIs(C, 148, 183, clWhite));
 }
 
 }  // namespace

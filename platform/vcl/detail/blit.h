@@ -2,6 +2,7 @@
 // between source, pattern and destination, and stretching. These are the hot loops of the canvas.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "vcl/detail/rop.h"
@@ -20,12 +21,56 @@ namespace vcl::detail {
 // inverted r draws nothing. A rop2 outside 1..16 raises EInvalidOperation and draws nothing.
 void FillRect(const Surface& s, const TRect& clip, const TRect& r, uint32_t rgb, int rop2);
 
-// Mixes n pixels at p by mix (SSE2); the span fill behind FillRect, for scanline fills.
-void FillSpan(uint32_t* p, int n, const Rop2Mix& mix);
+// ---------------------------------------------------------------------------------------------
+// Kernels and the fast-path table
+//
+// Every transfer writes d' = Const ^ (s & S) ^ (d & D) ^ (s & d & SD) over rows of pixels (a
+// Rop3Mix; a fill is one without S and SD). The general kernel evaluates that for any mix. The
+// fast-path table (blit_paths.cpp) lists kernels that do less work where a transfer allows it:
+// the first entry whose conditions a transfer meets runs it, and the general kernel takes the rest.
+// Primitives look their kernel up once per call, never per row.
 
-// Combines n source pixels into n destination pixels by mix (SSE2). s and d must not overlap unless
-// they are the same pointer.
-void CombineSpan(uint32_t* d, const uint32_t* s, int n, const Rop3Mix& mix);
+// Combines n source pixels at s (null when the mix does not read the source) into n destination
+// pixels at d. s and d must not overlap unless they are the same pointer.
+using RowKernel = void (*)(uint32_t* d, const uint32_t* s, std::ptrdiff_t n, const Rop3Mix& mix);
+
+// What a transfer is, for choosing its path.
+enum PathFlag : uint32_t {
+  pfReadsSource = 1u << 0,
+  pfReadsDest = 1u << 1,
+  pfCopy = 1u << 2,      // the result is the source pixel
+  pfConstant = 1u << 3,  // the result is Const, whatever the pixels
+  pfNothing = 1u << 4,   // the destination stays as it is
+};
+uint32_t PathFlags(const Rop3Mix& mix);
+
+struct FastPath {
+  const char* Name;
+  uint32_t Need;    // flags a transfer must have
+  uint32_t Refuse;  // flags it must not have
+  RowKernel Kernel;
+};
+// The table in order of preference, without the general path.
+const FastPath* FastPathsBegin();
+const FastPath* FastPathsEnd();
+// The general kernel, right for every mix.
+void GeneralKernel(uint32_t* d, const uint32_t* s, std::ptrdiff_t n, const Rop3Mix& mix);
+// The kernel of the first path that fits flags, else the general one.
+RowKernel KernelFor(uint32_t flags);
+
+// A block of W x H pixels: destination rows from D (DStride apart), source rows from S (SStride
+// apart; null without a source). The two must not overlap.
+struct Block {
+  uint32_t* D = nullptr;
+  std::ptrdiff_t DStride = 0;
+  const uint32_t* S = nullptr;
+  std::ptrdiff_t SStride = 0;
+  int W = 0;
+  int H = 0;
+};
+// Combines the block by mix through the kernel its flags choose; rows that follow each other in
+// memory without a gap go as one run.
+void RunBlock(const Block& b, const Rop3Mix& mix);
 
 // Combines the w x h block at (sx, sy) of src with the pattern colour and the destination block at
 // (dx, dy) by the ternary raster operation rop3 (SRCCOPY, SRCAND, PATCOPY ...). src may be null when

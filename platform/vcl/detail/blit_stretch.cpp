@@ -308,9 +308,9 @@ void StretchBlt(const Surface& dest, const TRect& clip, int dx, int dy, int dw, 
     const int64_t x1 = std::min<int64_t>(xhi, dw < 0 ? dx : int64_t{dx} + dw);
     const int64_t y0 = std::max<int64_t>(ylo, dh < 0 ? int64_t{dy} + dh : dy);
     const int64_t y1 = std::min<int64_t>(yhi, dh < 0 ? dy : int64_t{dy} + dh);
-    if (x1 <= x0) return;
-    for (int64_t y = y0; y < y1; ++y)
-      FillSpan(dest.Row(static_cast<int>(y)) + x0, static_cast<int>(x1 - x0), Rop2Mix{mix.D, mix.Const});
+    if (x1 <= x0 || y1 <= y0) return;
+    RunBlock({dest.Row(static_cast<int>(y0)) + x0, dest.Stride, nullptr, 0, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)},
+             mix);
     return;
   }
   if (!src.Valid()) return;
@@ -339,6 +339,7 @@ void StretchBlt(const Surface& dest, const TRect& clip, int dx, int dy, int dw, 
   }
 
   const bool plainCopy = mix.IsSourceCopy();
+  const RowKernel combine = KernelFor(PathFlags(mix));
   std::vector<uint32_t> line(static_cast<size_t>(X.Count));
   std::vector<uint32_t> acc;
   const bool useAnd = mode == smBlackOnWhite;
@@ -367,7 +368,7 @@ void StretchBlt(const Surface& dest, const TRect& clip, int dx, int dy, int dw, 
         out[xi] = v;
       }
     }
-    if (!plainCopy) CombineSpan(d, line.data(), X.Count, mix);
+    if (!plainCopy) combine(d, line.data(), X.Count, mix);
   }
 }
 

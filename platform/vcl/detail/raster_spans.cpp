@@ -105,7 +105,8 @@ unsigned HatchRowMask(int hatch, int py) {
 
 // Mixes the pixels of [x0, x1) on row p whose pattern column bit is set in mask (want == true) or
 // clear (want == false), run by run.
-void PaintMasked(uint32_t* row, int x0, int x1, int orgX, unsigned mask, bool want, const Rop2Mix& mix) {
+void PaintMasked(uint32_t* row, int x0, int x1, int orgX, unsigned mask, bool want, RowKernel kernel,
+                 const Rop3Mix& mix) {
   int x = x0;
   while (x < x1) {
     auto bit = [&](int px) { return (((mask >> (((px - orgX) % 8 + 8) % 8)) & 1u) != 0) == want; };
@@ -115,7 +116,7 @@ void PaintMasked(uint32_t* row, int x0, int x1, int orgX, unsigned mask, bool wa
     }
     int start = x;
     while (x < x1 && bit(x)) ++x;
-    FillSpan(row + start, x - start, mix);
+    kernel(row + start, nullptr, x - start, mix);
   }
 }
 
@@ -126,6 +127,8 @@ void PaintSpans(const Surface& s, SpanSet& spans, const FillStyle& style) {
   if (list.empty() || !s.Valid()) return;
   const Rop2Mix mix = Rop2Mix::Make(style.Rop2, style.Rgb & 0xFFFFFF);
   if (mix.IsNop()) return;
+  const Rop3Mix fill = Rop3Mix::Fill(mix);
+  const RowKernel kernel = KernelFor(PathFlags(fill));
   if (style.Hatch < 0) {
     for (const Span& sp : list) {
       uint32_t* p = s.Row(sp.Y) + sp.X0;
@@ -134,18 +137,19 @@ void PaintSpans(const Surface& s, SpanSet& spans, const FillStyle& style) {
       if (n <= 2) {
         for (int i = 0; i < n; ++i) p[i] = mix.Apply(p[i]);
       } else {
-        FillSpan(p, n, mix);
+        kernel(p, nullptr, n, fill);
       }
     }
     return;
   }
-  const Rop2Mix bkMix = Rop2Mix::Make(style.Rop2, style.BkRgb & 0xFFFFFF);
+  const Rop3Mix bkFill = Rop3Mix::Fill(Rop2Mix::Make(style.Rop2, style.BkRgb & 0xFFFFFF));
+  const RowKernel bkKernel = KernelFor(PathFlags(bkFill));
   for (const Span& sp : list) {
     int py = ((sp.Y - style.OrgY) % 8 + 8) % 8;
     unsigned mask = HatchRowMask(style.Hatch, py);
     uint32_t* row = s.Row(sp.Y);
-    PaintMasked(row, sp.X0, sp.X1, style.OrgX, mask, true, mix);
-    if (style.OpaqueBk) PaintMasked(row, sp.X0, sp.X1, style.OrgX, mask, false, bkMix);
+    PaintMasked(row, sp.X0, sp.X1, style.OrgX, mask, true, kernel, fill);
+    if (style.OpaqueBk) PaintMasked(row, sp.X0, sp.X1, style.OrgX, mask, false, bkKernel, bkFill);
   }
 }
 

@@ -126,6 +126,8 @@ struct Rop3Mix {
   constexpr bool ReadsDest() const { return (D | SD) != 0; }
   // The result is the source itself (SRCCOPY, or any table that reduces to it).
   constexpr bool IsSourceCopy() const { return S == kRgbMask && (Const | D | SD) == 0; }
+  // The fill that mixes a binary operation into the destination.
+  static constexpr Rop3Mix Fill(const Rop2Mix& m) { return {m.Xor, 0, m.And, 0}; }
 
   static constexpr Rop3Mix Make(uint32_t rop3, uint32_t pattern) {
     unsigned t = Rop3Table(rop3);
