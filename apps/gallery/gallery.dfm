@@ -753,6 +753,41 @@ object GalleryForm: TForm
       end
     end
 
+    object TabTableEditor: TTabSheet
+      Caption = 'Table editor'
+      // Numeric table editor: 6 x 20 measured values with column and row names and attributes,
+      // several precisions, a nominal column, marked cells and a cell that holds no number (the
+      // values are filled in main.cpp); the line below reports the selection as it moves
+      object TableEditorGroup: TGroupBox
+        Left = 6
+        Top = 6
+        Width = 740
+        Height = 376
+        Caption = 'Numeric table editor'
+        object TableEditor: TNTabEd
+          Left = 12
+          Top = 22
+          Width = 716
+          Height = 318
+          NrOfColumns = 6
+          NrOfRows = 20
+          DefaultColWidth = 96
+          DefaultRowHeight = 20
+          DrawingStyle = gdsGradient
+          NumWidth = 6
+          Comment = 'Spring test bench, run 14'
+          OnSelectionChanged = TableEditorSelection
+        end
+        object TableEditorNote: TLabel
+          Left = 12
+          Top = 348
+          Width = 716
+          AutoSize = False
+          Caption = 'Cell 1:1'
+        end
+      end
+    end
+
     object TabIndicators: TTabSheet
       Caption = 'Indicators'
       // Indicators: seven-segment displays, progress bars and dot-matrix labels (the right half is kept

@@ -28,6 +28,7 @@
 #include "buttons/orv_repsbut.h"
 #include "calendar/orv_foldertree.h"
 #include "calendar/orv_minical.h"
+#include "foundation/orv_components.h"
 #include "graphics/orv_gradfill.h"
 #include "graphics/orv_rotlab.h"
 #include "graphics/orv_thumbnails.h"
@@ -35,6 +36,7 @@
 #include "indicators/orv_meter.h"
 #include "indicators/orv_progbar.h"
 #include "indicators/orv_sevenseg.h"
+#include "ntabed/orv_ntabed.h"
 #include "replist/orv_replist_view.h"
 #include "vcl/buttons.h"
 #include "vcl/comctrls.h"
@@ -113,6 +115,57 @@ struct Gallery {
     }
   }
 
+  // The table editor's measured values: forces and lengths of twenty springs with names and
+  // attributes, several precisions, a nominal column of materials, marked cells and a failed
+  // reading.
+  void FillTableEditor() {
+    auto* table = Find<orv::TNTabEd>(Form, "TableEditor");
+    if (table == nullptr || table->NrOfColumns() < 6 || table->NrOfRows() < 20) return;
+    table->SetSuppressPaint(true);
+    static const char* const names[] = {"Force (N)", "Length (mm)", "Rate (N/mm)", "Temp (C)", "Material", "Cycles"};
+    static const int precisions[] = {2, 3, 4, 1, 0, -1};
+    for (int c = 1; c <= 6; ++c) {
+      table->SetColName(c, names[c - 1]);
+      table->SetPrecision(c, precisions[c - 1]);
+      table->SetColAttrib(c, c <= 3 ? 1 : 2);
+    }
+    table->Data->SetMScaleType(5, orv::mstNominal);
+    table->Data->SetNominalID(5, 1, "steel");
+    table->Data->SetNominalID(5, 2, "bronze");
+    table->Data->SetNominalID(5, 3, "titanium");
+    for (int r = 1; r <= 20; ++r) {
+      table->SetRowName(r, "Spring " + std::to_string(r));
+      table->SetRowAttrib(r, r % 4);
+      const double rate = 1.8 + 0.05 * r;
+      const double force = 12.5 * r + 0.37 * (r % 3);
+      table->SetElem(1, r, force);
+      table->SetElem(2, r, 40.0 + force / rate);
+      table->SetElem(3, r, rate);
+      table->SetElem(4, r, 20.5 + 0.25 * (r % 5));
+      table->SetElem(5, r, 1 + r % 3);
+      table->SetElem(6, r, 1e5 * r * r);
+    }
+    table->SetCellState(2, 7, orv::dtsNotANumber);  // the gauge failed on this one
+    table->SetElemMarkedA(1, 4, true);
+    table->SetElemMarkedB(3, 9, true);
+    table->SetElemMarkedA(4, 2, true);
+    table->SetElemMarkedB(4, 2, true);
+    table->SetSuppressPaint(false);
+  }
+
+  void TableEditorSelection(TObject* Sender) {
+    auto* table = dynamic_cast<orv::TNTabEd*>(Sender);
+    auto* note = Find<TLabel>(Form, "TableEditorNote");
+    if (table == nullptr || note == nullptr) return;
+    const TGridRect s = table->Selection();
+    const int c = s.Left - table->ColOffset(), r = s.Top - table->RowOffset();
+    std::string text = "Cell " + std::to_string(c) + ":" + std::to_string(r) + "  " + table->GetColName(c) + " of " +
+                       table->GetRowName(r) + " = " + table->CellText(c, r);
+    if (s.Right > s.Left || s.Bottom > s.Top)
+      text += "  (" + std::to_string(s.Right - s.Left + 1) + " x " + std::to_string(s.Bottom - s.Top + 1) + " selected)";
+    note->SetCaption(text);
+  }
+
   // Filters the report list live by the filter edit in the mode the combo box names, keeping the
   // sort; a bad expression leaves the list as it was and shows its error.
   void ReportFilter() {
@@ -171,6 +224,7 @@ struct Gallery {
   // cells, and the tree's first level (each family's members arrive when it is first expanded).
   void Create(TObject*) {
     FillReportLists();
+    FillTableEditor();
     ReportFilter();  // a filter text the form file brings applies from the start
     PrepareCalendarAndFolders();
     PreparePictures();
@@ -643,6 +697,7 @@ struct Gallery {
               if (meter != nullptr && label == meter->ScaleLabelText(meter->MeterMaxValue())) label.clear();
             })
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
+        .Add<TNotifyEvent, orv::TNTabEd>("TableEditorSelection", [this](TObject* s) { TableEditorSelection(s); })
         .Add<TNotifyEvent>("ReportFilterChange", [this](TObject*) { ReportFilter(); })
         .Add<TNotifyEvent, TButton>("ReportExportClick", [this](TObject*) { ReportExport(); })
         .Add<TNotifyEvent, TButton>("ReportImportClick", [this](TObject*) { ReportImport(); })
@@ -887,6 +942,7 @@ int Run(int argc, char** argv) {
   const bool virtualTime = Application->BackendName() == "headless";
   if (virtualTime) Application->UseVirtualClock(true);
 
+  orv::RegisterAllComponents();  // the form file names them: every component unit is linked
   TForm* form = nullptr;
   Application->CreateForm(form);
   Gallery gallery;
