@@ -32,6 +32,7 @@
 #include "graphics/orv_gradfill.h"
 #include "graphics/orv_rotlab.h"
 #include "graphics/orv_thumbnails.h"
+#include "numeric/orv_numio2.h"
 #include "numeric/orv_numlab.h"
 #include "indicators/orv_meter.h"
 #include "indicators/orv_progbar.h"
@@ -609,6 +610,15 @@ struct Gallery {
       label->SetCaption("Clicked " + std::to_string(Clicks) + (Clicks == 1 ? " time" : " times"));
   }
 
+  // A drawn numeric field changed by the user: its value and its name go to the mirror label.
+  void NumIO2Changed(TObject* Sender) {
+    auto* field = dynamic_cast<orv::TNumIO2*>(Sender);
+    auto* mirror = Find<orv::TNumLab>(Form, "NumIO2Mirror");
+    if (field == nullptr || mirror == nullptr) return;
+    mirror->SetValue(field->Value());
+    mirror->SetRightText(field->LeftText());
+  }
+
   // The members of a family, loaded the first time it opens.
   void Expanding(TObject*, TTreeNode* Node, bool&) {
     if (Node->Count() > 0 || Node->Parent() != nullptr) return;
@@ -746,6 +756,9 @@ struct Gallery {
         })
         .Add<TNotifyEvent, orv::TOnOffBut>("OnOffClick", [this](TObject* s) { OnOffClicked(s); })
         .Add<TNotifyEvent, orv::TRepSpeedButton>("RepeatStep", [this](TObject* s) { RepeatStep(s); })
+        .Add<TNotifyEvent, orv::TNumIO2>("NumIO2Change", [this](TObject* s) { NumIO2Changed(s); })
+        .Add<orv::TOnGaugeChangeEvent, orv::TNumIO2>(
+            "NumIO2GaugeChange", [this](TObject* s, TShiftState, double) { NumIO2Changed(s); })
         .Add<TNotifyEvent, orv::TColSel>("ColourChange", [this](TObject* s) { ColourChanged(s); })
         .Add<orv::TMarkClickEvent, orv::TMarkSel>("MarkPicked", [this](TObject* s, int, int, int mark) {
           if (dynamic_cast<orv::TMarkSel*>(s) != nullptr) ShowMark(mark);
