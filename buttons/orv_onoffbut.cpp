@@ -60,23 +60,23 @@ TOnOffBut::~TOnOffBut() = default;
 
 void TOnOffBut::ExtractGlyphs(TBitmap* Bmp) {
   const int w = Bmp->Width() / 2, h = Bmp->Height() / 2;
-  FGlyphWidth = w;
-  FGlyphHeight = h;
+  FSet.FGlyphWidth = w;
+  FSet.FGlyphHeight = h;
   for (int on = 0; on < 2; ++on)
     for (int en = 0; en < 2; ++en)
       CopyFrame(Img(FButImg, on == 1, en == 1), Bmp, on == 1 ? 0 : w, en == 1 ? 0 : h, w, h);
 }
 
 void TOnOffBut::LoadGlyphs() {
-  if (FButStyle == oobsUser) {
+  if (FSet.FButStyle == oobsUser) {
     for (int on = 0; on < 2; ++on)
       for (int en = 0; en < 2; ++en) Img(FButImg, on == 1, en == 1)->Assign(Img(FUserImg, on == 1, en == 1));
-    FGlyphWidth = Img(FUserImg, true, true)->Width();
-    FGlyphHeight = Img(FUserImg, true, true)->Height();
+    FSet.FGlyphWidth = Img(FUserImg, true, true)->Width();
+    FSet.FGlyphHeight = Img(FUserImg, true, true)->Height();
     return;
   }
   TBitmap set;
-  set.LoadFromResourceName(OnOffGlyphResource(FButStyle));
+  set.LoadFromResourceName(OnOffGlyphResource(FSet.FButStyle));
   ExtractGlyphs(&set);
 }
 
@@ -88,9 +88,9 @@ void TOnOffBut::SetUserGlyph(TBitmap* Img) {
   for (int on = 0; on < 2; ++on)
     for (int en = 0; en < 2; ++en)
       CopyFrame(TOnOffBut::Img(FUserImg, on == 1, en == 1), Img, on == 1 ? 0 : w, en == 1 ? 0 : h, w, h);
-  if (FButStyle != oobsUser) return;
+  if (FSet.FButStyle != oobsUser) return;
   LoadGlyphs();
-  if (FAutoCenter) AdjustAutoCenter();
+  if (FSet.FAutoCenter) AdjustAutoCenter();
   Invalidate();
 }
 
@@ -101,14 +101,14 @@ void TOnOffBut::LoadUserGlyph(const std::string& FName) {
 }
 
 void TOnOffBut::AdjustAutoCenter() {
-  FLeftSpace = (Width() - FGlyphWidth) / 2;
-  FTopSpace = (Height() - FGlyphHeight) / 2;
+  FSet.FLeftSpace = (Width() - FSet.FGlyphWidth) / 2;
+  FSet.FTopSpace = (Height() - FSet.FGlyphHeight) / 2;
 }
 
 // ---- Settings -------------------------------------------------------------------------------------
 
 void TOnOffBut::Redraw() {
-  if (FTransParent)
+  if (FSet.FTransParent)
     Invalidate();
   else
     Paint();
@@ -116,43 +116,41 @@ void TOnOffBut::Redraw() {
 
 template <class V>
 void TOnOffBut::Change(V& Field, const V& Value) {
-  if (Value == Field) return;
-  Field = Value;
-  Invalidate();
+  ChangeSetting(Field, Value, [this] { Invalidate(); });
 }
 
 void TOnOffBut::SetOnOff(bool Value) {
-  if (Value == FOnOff) return;
+  if (Value == FSet.FOnOff) return;
   if (!Value && FGroupIndex != 0 && !FAllowAllOff) return;
-  FOnOff = Value;
+  FSet.FOnOff = Value;
   Redraw();
-  if (FOnOff) UpdateExclusive();
+  if (FSet.FOnOff) UpdateExclusive();
 }
 
 void TOnOffBut::SetAutoCenter(bool Value) {
-  if (Value == FAutoCenter) return;
-  FAutoCenter = Value;
-  if (FAutoCenter) AdjustAutoCenter();
+  if (Value == FSet.FAutoCenter) return;
+  FSet.FAutoCenter = Value;
+  if (FSet.FAutoCenter) AdjustAutoCenter();
   Redraw();
 }
 
 void TOnOffBut::ProcessResize(TObject*) {
-  if (Parent() == nullptr || !FAutoCenter) return;
+  if (Parent() == nullptr || !FSet.FAutoCenter) return;
   AdjustAutoCenter();
   Redraw();
 }
 
 void TOnOffBut::SetButtonStyle(TOnOffButStyle Value) {
-  if (Value == FButStyle || Value < 0 || Value >= kStyleCount) return;
-  const TOnOffButStyle old = FButStyle;
-  FButStyle = Value;
+  if (Value == FSet.FButStyle || Value < 0 || Value >= kStyleCount) return;
+  const TOnOffButStyle old = FSet.FButStyle;
+  FSet.FButStyle = Value;
   try {
     LoadGlyphs();
   } catch (...) {
-    FButStyle = old;
+    FSet.FButStyle = old;
     throw;
   }
-  if (FAutoCenter) AdjustAutoCenter();
+  if (FSet.FAutoCenter) AdjustAutoCenter();
   Invalidate();
 }
 
@@ -169,71 +167,71 @@ void TOnOffBut::SetAllowAllOff(bool Value) {
 }
 
 void TOnOffBut::SetColorBackgnd(TColor Value) {
-  if (Value == FColorBakG) return;
-  FColorBakG = Value;
+  if (Value == FSet.FColorBakG) return;
+  FSet.FColorBakG = Value;
   Redraw();
 }
 
 void TOnOffBut::SetColorText(TColor Value) {
-  if (Value == FColorTxt) return;
-  FColorTxt = Value;
+  if (Value == FSet.FColorTxt) return;
+  FSet.FColorTxt = Value;
   Redraw();
 }
 
 void TOnOffBut::SetFrameStyle(TFrameStyle Value) {
-  if (Value == FFrameStyle) return;
-  FFrameStyle = Value;
+  if (Value == FSet.FFrameStyle) return;
+  FSet.FFrameStyle = Value;
   Redraw();
 }
 
 void TOnOffBut::SetLeftSpace(int Value) {
-  if (Value == FLeftSpace || Value < 0) return;
-  if (FAutoCenter)
+  if (Value == FSet.FLeftSpace || Value < 0) return;
+  if (FSet.FAutoCenter)
     AdjustAutoCenter();
   else
-    FLeftSpace = std::min(Value, Width());
+    FSet.FLeftSpace = std::min(Value, Width());
   Invalidate();
 }
 
 void TOnOffBut::SetTopSpace(int Value) {
-  if (Value == FTopSpace || Value < 0) return;
-  if (FAutoCenter)
+  if (Value == FSet.FTopSpace || Value < 0) return;
+  if (FSet.FAutoCenter)
     AdjustAutoCenter();
   else
-    FTopSpace = std::min(Value, Height());
+    FSet.FTopSpace = std::min(Value, Height());
   Invalidate();
 }
 
-void TOnOffBut::SetLeftText(const std::string& Value) { Change(FLeftText, Value); }
-void TOnOffBut::SetTopText(const std::string& Value) { Change(FTopText, Value); }
-void TOnOffBut::SetRightText(const std::string& Value) { Change(FRightText, Value); }
-void TOnOffBut::SetBottomText(const std::string& Value) { Change(FBottomText, Value); }
-void TOnOffBut::SetLeftTextAlignment(TAlignment Value) { Change(FLTAlignment, Value); }
-void TOnOffBut::SetTopTextAlignment(TAlignment Value) { Change(FTTAlignment, Value); }
-void TOnOffBut::SetRightTextAlignment(TAlignment Value) { Change(FRTAlignment, Value); }
-void TOnOffBut::SetBottomTextAlignment(TAlignment Value) { Change(FBTAlignment, Value); }
-void TOnOffBut::SetColorScheme(TColorScheme Value) { Change(FColorScheme, Value); }
+void TOnOffBut::SetLeftText(const std::string& Value) { Change(FSet.FLeftText, Value); }
+void TOnOffBut::SetTopText(const std::string& Value) { Change(FSet.FTopText, Value); }
+void TOnOffBut::SetRightText(const std::string& Value) { Change(FSet.FRightText, Value); }
+void TOnOffBut::SetBottomText(const std::string& Value) { Change(FSet.FBottomText, Value); }
+void TOnOffBut::SetLeftTextAlignment(TAlignment Value) { Change(FSet.FLTAlignment, Value); }
+void TOnOffBut::SetTopTextAlignment(TAlignment Value) { Change(FSet.FTTAlignment, Value); }
+void TOnOffBut::SetRightTextAlignment(TAlignment Value) { Change(FSet.FRTAlignment, Value); }
+void TOnOffBut::SetBottomTextAlignment(TAlignment Value) { Change(FSet.FBTAlignment, Value); }
+void TOnOffBut::SetColorScheme(TColorScheme Value) { Change(FSet.FColorScheme, Value); }
 
 void TOnOffBut::SetMode(TOOButMode Value) {
   FMode = Value;
-  if (FMode == oobmSpeedBut) FOnOff = false;
+  if (FMode == oobmSpeedBut) FSet.FOnOff = false;
   Invalidate();
 }
 
 void TOnOffBut::SetTransparent(bool Value) {
-  FTransParent = Value;
+  FSet.FTransParent = Value;
   Invalidate();
 }
 
 void TOnOffBut::SetEnabled(bool Value) {
-  FEnabled = Value;
+  FSet.FEnabled = Value;
   TGraphicControl::SetEnabled(Value);
   Invalidate();
 }
 
 void TOnOffBut::Loaded() {
   TGraphicControl::Loaded();
-  if (FAutoCenter) AdjustAutoCenter();
+  if (FSet.FAutoCenter) AdjustAutoCenter();
 }
 
 void TOnOffBut::Assign(TPersistent* Source) {
@@ -242,34 +240,13 @@ void TOnOffBut::Assign(TPersistent* Source) {
     TGraphicControl::Assign(Source);
     return;
   }
-  FLeftSpace = src->FLeftSpace;
-  FTopSpace = src->FTopSpace;
-  FAutoCenter = src->FAutoCenter;
-  FLeftText = src->FLeftText;
-  FTopText = src->FTopText;
-  FRightText = src->FRightText;
-  FBottomText = src->FBottomText;
-  FFrameStyle = src->FFrameStyle;
-  FLTAlignment = src->FLTAlignment;
-  FTTAlignment = src->FTTAlignment;
-  FRTAlignment = src->FRTAlignment;
-  FBTAlignment = src->FBTAlignment;
-  FColorBakG = src->FColorBakG;
-  FColorScheme = src->FColorScheme;
-  FOnOff = src->FOnOff;
+  FSet = src->FSet;
   for (int on = 0; on < 2; ++on)
     for (int en = 0; en < 2; ++en) {
       Img(FButImg, on == 1, en == 1)->Assign(Img(src->FButImg, on == 1, en == 1));
       Img(FUserImg, on == 1, en == 1)->Assign(Img(src->FUserImg, on == 1, en == 1));
     }
-  FButStyle = src->FButStyle;
-  FMouseAction = src->FMouseAction;
-  FColorTxt = src->FColorTxt;
-  FGlyphWidth = src->FGlyphWidth;
-  FGlyphHeight = src->FGlyphHeight;
-  FTransParent = src->FTransParent;
-  FEnabled = src->FEnabled;
-  TGraphicControl::SetEnabled(FEnabled);
+  TGraphicControl::SetEnabled(FSet.FEnabled);
   Invalidate();
 }
 
@@ -302,8 +279,8 @@ void TOnOffBut::CMButtonPressed(TMessage& Message) {
   if (FGroupIndex < 0 || Message.WParam != static_cast<WPARAM>(FGroupIndex)) return;
   auto* sender = dynamic_cast<TOnOffBut*>(reinterpret_cast<TObject*>(Message.LParam));
   if (sender == nullptr || sender == this) return;
-  if (sender->FOnOff && FOnOff) {
-    FOnOff = false;
+  if (sender->FSet.FOnOff && FSet.FOnOff) {
+    FSet.FOnOff = false;
     Redraw();
   }
   FAllowAllOff = sender->FAllowAllOff;
@@ -312,22 +289,22 @@ void TOnOffBut::CMButtonPressed(TMessage& Message) {
 // ---- Mouse ------------------------------------------------------------------------------------------
 
 bool TOnOffBut::InGlyph(int X, int Y) const {
-  return FLeftSpace < X && X < FLeftSpace + FGlyphWidth && FTopSpace < Y && Y < FTopSpace + FGlyphHeight;
+  return FSet.FLeftSpace < X && X < FSet.FLeftSpace + FSet.FGlyphWidth && FSet.FTopSpace < Y && Y < FSet.FTopSpace + FSet.FGlyphHeight;
 }
 
 bool TOnOffBut::Accepts(TMouseButton Button, int X, int Y) const {
-  if (Button != mbLeft || FMouseAction == oomaNone) return false;
-  return FMouseAction == oomaPlain || InGlyph(X, Y);
+  if (Button != mbLeft || FSet.FMouseAction == oomaNone) return false;
+  return FSet.FMouseAction == oomaPlain || InGlyph(X, Y);
 }
 
 void TOnOffBut::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TControlRef self = Ref();
   TGraphicControl::MouseDown(Button, Shift, X, Y);
   if (!self || !Accepts(Button, X, Y)) return;
-  if (FOnOff && FGroupIndex != 0 && !FAllowAllOff) return;
-  FOnOff = !FOnOff;
+  if (FSet.FOnOff && FGroupIndex != 0 && !FAllowAllOff) return;
+  FSet.FOnOff = !FSet.FOnOff;
   Redraw();
-  if (FOnOff) UpdateExclusive();
+  if (FSet.FOnOff) UpdateExclusive();
 }
 
 void TOnOffBut::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -335,7 +312,7 @@ void TOnOffBut::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseUp(Button, Shift, X, Y);
   if (!self || !Accepts(Button, X, Y)) return;
   if (FMode == oobmSpeedBut) {
-    FOnOff = false;
+    FSet.FOnOff = false;
     Redraw();
   }
   if (OnClick()) OnClick()(this);
@@ -347,12 +324,12 @@ void TOnOffBut::Paint() {
   if (!Visible() && !ComponentState().Contains(csDesigning)) return;
   const int W = Width(), H = Height();
   if (W <= 0 || H <= 0) return;
-  const bool transparent = FTransParent;
+  const bool transparent = FSet.FTransParent;
   const bool enabled = Enabled();
-  TBitmap* frame = Img(FButImg, FOnOff, enabled);
+  TBitmap* frame = Img(FButImg, FSet.FOnOff, enabled);
   const int gw = frame->Width(), gh = frame->Height();
-  const int LS = FLeftSpace, TS = FTopSpace, GW = FGlyphWidth, GH = FGlyphHeight;
-  const TColor back = transparent ? TColor(clBlack) : FColorBakG;
+  const int LS = FSet.FLeftSpace, TS = FSet.FTopSpace, GW = FSet.FGlyphWidth, GH = FSet.FGlyphHeight;
+  const TColor back = transparent ? TColor(clBlack) : FSet.FColorBakG;
 
   // 1. Background; the mask (white: the parent shows) only when it is used.
   FBitmap->SetSize(W, H);
@@ -391,7 +368,7 @@ void TOnOffBut::Paint() {
     if (align == taCenter) x = centreLeft;
     if (m != nullptr) m->TextOut(x, y, text);
     if (enabled) {
-      b->Font()->SetColor(FColorTxt);
+      b->Font()->SetColor(FSet.FColorTxt);
       b->TextOut(x, y, text);
     } else {
       b->Brush()->SetStyle(bsClear);
@@ -404,10 +381,10 @@ void TOnOffBut::Paint() {
     }
   };
   const auto wOf = [&](const std::string& text) { return text.empty() ? 0 : b->TextWidth(text); };
-  place(FLeftText, FLTAlignment, 4, LS - 3, (LS - wOf(FLeftText)) / 2, sideY);
-  place(FRightText, FRTAlignment, LS + GW + 4, W - 4, (W - LS - GW - wOf(FRightText)) / 2 + LS + GW + 1, sideY);
-  place(FTopText, FTTAlignment, 4, W - 4, LS + (GW - wOf(FTopText)) / 2, TS - h - 4);
-  place(FBottomText, FBTAlignment, 4, W - 4, LS + (GW - wOf(FBottomText)) / 2, TS + GH + 4);
+  place(FSet.FLeftText, FSet.FLTAlignment, 4, LS - 3, (LS - wOf(FSet.FLeftText)) / 2, sideY);
+  place(FSet.FRightText, FSet.FRTAlignment, LS + GW + 4, W - 4, (W - LS - GW - wOf(FSet.FRightText)) / 2 + LS + GW + 1, sideY);
+  place(FSet.FTopText, FSet.FTTAlignment, 4, W - 4, LS + (GW - wOf(FSet.FTopText)) / 2, TS - h - 4);
+  place(FSet.FBottomText, FSet.FBTAlignment, 4, W - 4, LS + (GW - wOf(FSet.FBottomText)) / 2, TS + GH + 4);
 
   // 3. The glyph, and 4. its key colour turned to background (and the rest made opaque on the mask).
   const TRect box(LS + 1, TS + 1, LS + 1 + gw, TS + 1 + gh);
@@ -436,10 +413,10 @@ void TOnOffBut::Paint() {
 
   // 5. The frame, over everything: a clear brush keeps the picture.
   b->Brush()->SetStyle(bsClear);
-  DrawFrame(b, FFrameStyle, 0, 0, W - 1, H - 1, clWhite, clSilver, clGray, clBlack, 0);
+  DrawFrame(b, FSet.FFrameStyle, 0, 0, W - 1, H - 1, clWhite, clSilver, clGray, clBlack, 0);
   if (m != nullptr) {
     m->Brush()->SetStyle(bsClear);
-    DrawFrame(m, FFrameStyle, 0, 0, W - 1, H - 1, clBlack, clBlack, clBlack, clBlack, clBlack);
+    DrawFrame(m, FSet.FFrameStyle, 0, 0, W - 1, H - 1, clBlack, clBlack, clBlack, clBlack, clBlack);
   }
 
   // 6. Output.

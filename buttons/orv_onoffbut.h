@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/orv_core.h"
+#include "foundation/orv_settings.h"
 #include "vcl/stdctrls.h"
 
 namespace orv {
@@ -105,61 +106,61 @@ class TOnOffBut : public vcl::TGraphicControl {
   // The same from a BMP file (a Windows path); the file's errors are the bitmap's.
   void LoadUserGlyph(const std::string& FName);
 
-  bool OnOff() const { return FOnOff; }
+  bool OnOff() const { return FSet.FOnOff; }
   // A button in a group that does not AllowAllOff refuses to go off.
   void SetOnOff(bool Value);
-  bool AutoCenter() const { return FAutoCenter; }
+  bool AutoCenter() const { return FSet.FAutoCenter; }
   void SetAutoCenter(bool Value);
-  TOnOffButStyle ButtonStyle() const { return FButStyle; }
+  TOnOffButStyle ButtonStyle() const { return FSet.FButStyle; }
   // Loads the style's glyph set; a resource that cannot be loaded raises the platform's error and
   // leaves the button as it was. Unknown values are ignored.
   void SetButtonStyle(TOnOffButStyle Value);
   int GroupIndex() const { return FGroupIndex; }
   void SetGroupIndex(int Value);
-  TOOButMouseAction MouseAction() const { return FMouseAction; }
-  void SetMouseAction(TOOButMouseAction Value) { FMouseAction = Value; }
+  TOOButMouseAction MouseAction() const { return FSet.FMouseAction; }
+  void SetMouseAction(TOOButMouseAction Value) { FSet.FMouseAction = Value; }
   bool AllowAllOff() const { return FAllowAllOff; }
   void SetAllowAllOff(bool Value);
-  vcl::TColor ColorBackgnd() const { return FColorBakG; }
+  vcl::TColor ColorBackgnd() const { return FSet.FColorBakG; }
   void SetColorBackgnd(vcl::TColor Value);
-  vcl::TColor ColorText() const { return FColorTxt; }
+  vcl::TColor ColorText() const { return FSet.FColorTxt; }
   void SetColorText(vcl::TColor Value);
   // Negative values are ignored; with AutoCenter the glyph is centred instead; otherwise limited
   // to Width (Height).
-  int LeftSpace() const { return FLeftSpace; }
+  int LeftSpace() const { return FSet.FLeftSpace; }
   void SetLeftSpace(int Value);
-  int TopSpace() const { return FTopSpace; }
+  int TopSpace() const { return FSet.FTopSpace; }
   void SetTopSpace(int Value);
-  const std::string& LeftText() const { return FLeftText; }
+  const std::string& LeftText() const { return FSet.FLeftText; }
   void SetLeftText(const std::string& Value);
-  const std::string& TopText() const { return FTopText; }
+  const std::string& TopText() const { return FSet.FTopText; }
   void SetTopText(const std::string& Value);
-  const std::string& RightText() const { return FRightText; }
+  const std::string& RightText() const { return FSet.FRightText; }
   void SetRightText(const std::string& Value);
-  const std::string& BottomText() const { return FBottomText; }
+  const std::string& BottomText() const { return FSet.FBottomText; }
   void SetBottomText(const std::string& Value);
-  vcl::TAlignment LeftTextAlignment() const { return FLTAlignment; }
+  vcl::TAlignment LeftTextAlignment() const { return FSet.FLTAlignment; }
   void SetLeftTextAlignment(vcl::TAlignment Value);
-  vcl::TAlignment TopTextAlignment() const { return FTTAlignment; }
+  vcl::TAlignment TopTextAlignment() const { return FSet.FTTAlignment; }
   void SetTopTextAlignment(vcl::TAlignment Value);
-  vcl::TAlignment RightTextAlignment() const { return FRTAlignment; }
+  vcl::TAlignment RightTextAlignment() const { return FSet.FRTAlignment; }
   void SetRightTextAlignment(vcl::TAlignment Value);
-  vcl::TAlignment BottomTextAlignment() const { return FBTAlignment; }
+  vcl::TAlignment BottomTextAlignment() const { return FSet.FBTAlignment; }
   void SetBottomTextAlignment(vcl::TAlignment Value);
   TOOButMode Mode() const { return FMode; }
   void SetMode(TOOButMode Value);
-  TFrameStyle FrameStyle() const { return FFrameStyle; }
+  TFrameStyle FrameStyle() const { return FSet.FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value);
-  bool Transparent() const { return FTransParent; }
+  bool Transparent() const { return FSet.FTransParent; }
   void SetTransparent(bool Value);
   void SetEnabled(bool Value) override;
   // Stored and copied; the drawing does not depend on it.
-  TColorScheme ColorScheme() const { return FColorScheme; }
+  TColorScheme ColorScheme() const { return FSet.FColorScheme; }
   void SetColorScheme(TColorScheme Value);
 
   // The frame size of the glyph set, and the frame shown for a state.
-  int GlyphWidth() const { return FGlyphWidth; }
-  int GlyphHeight() const { return FGlyphHeight; }
+  int GlyphWidth() const { return FSet.FGlyphWidth; }
+  int GlyphHeight() const { return FSet.FGlyphHeight; }
   vcl::TBitmap* Glyph(bool On, bool IsEnabled) const { return Img(FButImg, On, IsEnabled); }
   // Whether a press at (X, Y) lies strictly inside the glyph (the oomaFocused test).
   bool InGlyph(int X, int Y) const;
@@ -195,32 +196,36 @@ class TOnOffBut : public vcl::TGraphicControl {
   template <class V>
   void Change(V& Field, const V& Value);
 
-  bool FOnOff = true;
+  // What Assign copies.
+  struct TSettings {
+    bool FOnOff = true;
+    bool FAutoCenter = true;
+    TOnOffButStyle FButStyle = oobsColSlideLR;
+    TOOButMouseAction FMouseAction = oomaFocused;
+    vcl::TColor FColorBakG = vcl::clBtnFace;
+    vcl::TColor FColorTxt = vcl::clBlack;
+    int FGlyphWidth = 0;
+    int FGlyphHeight = 0;
+    int FLeftSpace = 35;
+    int FTopSpace = 18;
+    std::string FLeftText, FTopText, FBottomText, FRightText;
+    TFrameStyle FFrameStyle = frmSunken;
+    bool FTransParent = false;
+    vcl::TAlignment FLTAlignment = vcl::taRightJustify;
+    vcl::TAlignment FTTAlignment = vcl::taCenter;
+    vcl::TAlignment FBTAlignment = vcl::taCenter;
+    vcl::TAlignment FRTAlignment = vcl::taLeftJustify;
+    bool FEnabled = true;
+    TColorScheme FColorScheme = colsFixed;
+  };
+  TSettings FSet;
   TImages FButImg;
   TImages FUserImg;
   std::unique_ptr<vcl::TBitmap> FMask;
   std::unique_ptr<vcl::TBitmap> FBitmap;  // the picture, kept between paints
-  bool FAutoCenter = true;
-  TOnOffButStyle FButStyle = oobsColSlideLR;
   int FGroupIndex = 0;
-  TOOButMouseAction FMouseAction = oomaFocused;
   bool FAllowAllOff = true;
-  vcl::TColor FColorBakG = vcl::clBtnFace;
-  vcl::TColor FColorTxt = vcl::clBlack;
-  int FGlyphWidth = 0;
-  int FGlyphHeight = 0;
-  int FLeftSpace = 35;
-  int FTopSpace = 18;
-  std::string FLeftText, FTopText, FBottomText, FRightText;
   TOOButMode FMode = oobmNormalBut;
-  TFrameStyle FFrameStyle = frmSunken;
-  bool FTransParent = false;
-  vcl::TAlignment FLTAlignment = vcl::taRightJustify;
-  vcl::TAlignment FTTAlignment = vcl::taCenter;
-  vcl::TAlignment FBTAlignment = vcl::taCenter;
-  vcl::TAlignment FRTAlignment = vcl::taLeftJustify;
-  bool FEnabled = true;
-  TColorScheme FColorScheme = colsFixed;
 };
 
 }  // namespace orv

@@ -52,7 +52,7 @@ TProgBar::TProgBar(TComponent* AOwner)
     : TGraphicControl(AOwner), AuxBmp(std::make_unique<TBitmap>(10, 10)), FBitmap(std::make_unique<TBitmap>()) {
   FTimerHandle = AllocateHWnd([this](TMessage& M) { TimerWndProc(M); });
   for (int i = 0; i < kNumColors; ++i)
-    FBarColorArray[static_cast<size_t>(i)] = Blend(0xFF0000, 0x0000FF, static_cast<double>(i) / kLast);
+    FSet.FBarColorArray[static_cast<size_t>(i)] = Blend(0xFF0000, 0x0000FF, static_cast<double>(i) / kLast);
   SetWidth(300);
   SetHeight(28);
 }
@@ -102,7 +102,7 @@ void TProgBar::DoTimer() {
 }
 
 void TProgBar::AutoIncEvent(TObject*) {
-  FProgValue += FAutoIncStep;
+  FSet.FProgValue += FAutoIncStep;
   Paint();
 }
 
@@ -143,50 +143,47 @@ void TProgBar::SetOnAutoInc(TNotifyEvent Value) {
 
 template <class T>
 void TProgBar::Change(T& Field, T Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Paint();
+  ChangeSetting(Field, Value, [this] { Paint(); });
 }
 
 void TProgBar::SetRange(double AMin, double AMax) {
-  FProgMin = std::min(AMin, AMax);
-  FProgMax = std::max(AMin, AMax);
+  FSet.FProgMin = std::min(AMin, AMax);
+  FSet.FProgMax = std::max(AMin, AMax);
   Paint();
 }
 
 TColor TProgBar::GetBarColorElem(int ix) const {
-  return ix >= 0 && ix < kNumColors ? FBarColorArray[static_cast<size_t>(ix)] : clBlack;
+  return ix >= 0 && ix < kNumColors ? FSet.FBarColorArray[static_cast<size_t>(ix)] : clBlack;
 }
 
 void TProgBar::SetBarColorElem(int ix, TColor Value) {
-  if (ix >= 0 && ix < kNumColors) FBarColorArray[static_cast<size_t>(ix)] = Value;
+  if (ix >= 0 && ix < kNumColors) FSet.FBarColorArray[static_cast<size_t>(ix)] = Value;
 }
 
 void TProgBar::SetColorMin(TColor Value) {
-  FBarColorArray[0] = Value;
+  FSet.FBarColorArray[0] = Value;
   for (int i = 1; i < kLast; ++i)
-    FBarColorArray[static_cast<size_t>(i)] = Blend(Value, FBarColorArray[kLast], static_cast<double>(i) / kLast);
+    FSet.FBarColorArray[static_cast<size_t>(i)] = Blend(Value, FSet.FBarColorArray[kLast], static_cast<double>(i) / kLast);
   Paint();
 }
 
 void TProgBar::SetColorMax(TColor Value) {
-  FBarColorArray[kLast] = Value;
+  FSet.FBarColorArray[kLast] = Value;
   for (int i = 1; i < kLast; ++i)
-    FBarColorArray[static_cast<size_t>(i)] = Blend(FBarColorArray[0], Value, static_cast<double>(i) / kLast);
+    FSet.FBarColorArray[static_cast<size_t>(i)] = Blend(FSet.FBarColorArray[0], Value, static_cast<double>(i) / kLast);
   Paint();
 }
 
 void TProgBar::SetColorScheme(TColorScheme Value) {
-  if (Value == FColorScheme) return;
-  FColorScheme = Value;
-  FColGrayLine = Value == colsFixed ? clGray : clBtnShadow;
-  FColWhiteLine = Value == colsFixed ? clWhite : clBtnHighlight;
-  Paint();
+  ChangeSetting(FSet.FColorScheme, Value, [&] {
+    FSet.FLines.ApplyScheme(Value);
+    Paint();
+  });
 }
 
 void TProgBar::SetBackGroundImg(const std::string& Value) {
   if (Value.empty()) {
-    FBakGndFile.clear();
+    FSet.FBakGndFile.clear();
     Paint();
     return;
   }
@@ -194,59 +191,59 @@ void TProgBar::SetBackGroundImg(const std::string& Value) {
     TPicture loaded;  // BMP, PNG or JPEG
     loaded.LoadFromFile(Value);
     AuxBmp->Assign(loaded.Graphic());
-    FBakGndFile = Value;
+    FSet.FBakGndFile = Value;
   } catch (const Exception&) {
     return;  // the previous image and name stay
   }
   Paint();
 }
 
-void TProgBar::SetValue(double Value) { Change(FProgValue, Value); }
-void TProgBar::SetMax(double Value) { Change(FProgMax, Value); }
-void TProgBar::SetMin(double Value) { Change(FProgMin, Value); }
-void TProgBar::SetDirection(TDirection Value) { Change(FDirection, Value); }
-void TProgBar::SetColorBackGnd(TColor Value) { Change(FColorBakG, Value); }
-void TProgBar::SetColorGrid(TColor Value) { Change(FColorGrid, Value); }
-void TProgBar::SetColorMapMode(TColorMapping Value) { Change(FColorMapMode, Value); }
-void TProgBar::SetColorMargin(TColor Value) { Change(FColorMargin, Value); }
-void TProgBar::SetFrameStyleInner(TFrameStyle Value) { Change(FInnerFrameSt, Value); }
-void TProgBar::SetFrameStyleOuter(TFrameStyle Value) { Change(FOuterFrameSt, Value); }
-void TProgBar::SetGridDist(int Value) { Change(FGridDist, Value); }
-void TProgBar::SetMarginBottom(int Value) { Change(FMarginBottom, Value); }
-void TProgBar::SetMarginLeft(int Value) { Change(FMarginLeft, Value); }
-void TProgBar::SetMarginRight(int Value) { Change(FMarginRight, Value); }
-void TProgBar::SetMarginTop(int Value) { Change(FMarginTop, Value); }
-void TProgBar::SetShowColorGradient(bool Value) { Change(FColorGrad, Value); }
-void TProgBar::SetTextAlignment(TAlignment Value) { Change(FAlignment, Value); }
+void TProgBar::SetValue(double Value) { Change(FSet.FProgValue, Value); }
+void TProgBar::SetMax(double Value) { Change(FSet.FProgMax, Value); }
+void TProgBar::SetMin(double Value) { Change(FSet.FProgMin, Value); }
+void TProgBar::SetDirection(TDirection Value) { Change(FSet.FDirection, Value); }
+void TProgBar::SetColorBackGnd(TColor Value) { Change(FSet.FColorBakG, Value); }
+void TProgBar::SetColorGrid(TColor Value) { Change(FSet.FColorGrid, Value); }
+void TProgBar::SetColorMapMode(TColorMapping Value) { Change(FSet.FColorMapMode, Value); }
+void TProgBar::SetColorMargin(TColor Value) { Change(FSet.FColorMargin, Value); }
+void TProgBar::SetFrameStyleInner(TFrameStyle Value) { Change(FSet.FInnerFrameSt, Value); }
+void TProgBar::SetFrameStyleOuter(TFrameStyle Value) { Change(FSet.FOuterFrameSt, Value); }
+void TProgBar::SetGridDist(int Value) { Change(FSet.FGridDist, Value); }
+void TProgBar::SetMarginBottom(int Value) { Change(FSet.FMarginBottom, Value); }
+void TProgBar::SetMarginLeft(int Value) { Change(FSet.FMarginLeft, Value); }
+void TProgBar::SetMarginRight(int Value) { Change(FSet.FMarginRight, Value); }
+void TProgBar::SetMarginTop(int Value) { Change(FSet.FMarginTop, Value); }
+void TProgBar::SetShowColorGradient(bool Value) { Change(FSet.FColorGrad, Value); }
+void TProgBar::SetTextAlignment(TAlignment Value) { Change(FSet.FAlignment, Value); }
 
 // These redraw even when the value is unchanged.
 void TProgBar::SetTextPosX(int Value) {
-  FTextPosX = std::clamp(Value, 0, std::max(0, Width()));
+  FSet.FTextPosX = std::clamp(Value, 0, std::max(0, Width()));
   Paint();
 }
 
 void TProgBar::SetTextPosY(int Value) {
-  FTextPosY = std::clamp(Value, 0, std::max(0, Height()));
+  FSet.FTextPosY = std::clamp(Value, 0, std::max(0, Height()));
   Paint();
 }
 
 void TProgBar::SetTextDecPlaces(int Value) {
-  FTextDecPlaces = std::clamp(Value, -2, 10);
+  FSet.FTextDecPlaces = std::clamp(Value, -2, 10);
   Paint();
 }
 
 void TProgBar::SetTextAngle(int Value) {
-  FTextAngle = std::clamp(Value, 0, 360);
+  FSet.FTextAngle = std::clamp(Value, 0, 360);
   Paint();
 }
 
 void TProgBar::SetTextVisible(bool Value) {
-  FShowValue = Value;
+  FSet.FShowValue = Value;
   Paint();
 }
 
 void TProgBar::SetOnShowValue(TBeforeShowValueEvent Value) {
-  FOnShowValue = std::move(Value);
+  FSet.FOnShowValue = std::move(Value);
   Paint();
 }
 
@@ -256,36 +253,8 @@ void TProgBar::Assign(TPersistent* Source) {
     TGraphicControl::Assign(Source);
     return;
   }
-  FOuterFrameSt = src->FOuterFrameSt;
-  FInnerFrameSt = src->FInnerFrameSt;
-  FProgValue = src->FProgValue;
-  FProgMax = src->FProgMax;
-  FProgMin = src->FProgMin;
-  FColBlackLine = src->FColBlackLine;
-  FColGrayLine = src->FColGrayLine;
-  FColWhiteLine = src->FColWhiteLine;
-  FColorScheme = src->FColorScheme;
-  FDirection = src->FDirection;
-  FBarColorArray = src->FBarColorArray;
+  FSet = src->FSet;
   AuxBmp->Assign(src->AuxBmp.get());
-  FColorMargin = src->FColorMargin;
-  FColorBakG = src->FColorBakG;
-  FColorGrad = src->FColorGrad;
-  FColorGrid = src->FColorGrid;
-  FGridDist = src->FGridDist;
-  FColorMapMode = src->FColorMapMode;
-  FMarginLeft = src->FMarginLeft;
-  FMarginRight = src->FMarginRight;
-  FMarginTop = src->FMarginTop;
-  FMarginBottom = src->FMarginBottom;
-  FBakGndFile = src->FBakGndFile;
-  FTextPosX = src->FTextPosX;
-  FTextPosY = src->FTextPosY;
-  FTextDecPlaces = src->FTextDecPlaces;
-  FTextAngle = src->FTextAngle;
-  FAlignment = src->FAlignment;
-  FOnShowValue = src->FOnShowValue;
-  FShowValue = src->FShowValue;
   Paint();
 }
 
@@ -300,10 +269,10 @@ void TProgBar::AssignTo(TPersistent* Dest) {
 // ---- Value text -----------------------------------------------------------------------------------
 
 std::string TProgBar::FormatValue() const {
-  const double v = FProgValue;
-  if (FTextDecPlaces >= 0) return Format("%.*f", {FTextDecPlaces, v}, PointSettings());
+  const double v = FSet.FProgValue;
+  if (FSet.FTextDecPlaces >= 0) return Format("%.*f", {FSet.FTextDecPlaces, v}, PointSettings());
   std::string text = FloatToStrF(v, ffExponent, 4, 4, PointSettings());
-  if (FTextDecPlaces == -1) {
+  if (FSet.FTextDecPlaces == -1) {
     const size_t e = text.find('E');
     if (e != std::string::npos && e + 3 < text.size()) {
       if (text.compare(e + 2, 2, "00") == 0)
@@ -317,7 +286,7 @@ std::string TProgBar::FormatValue() const {
 
 std::string TProgBar::ValueText() {
   std::string text = FormatValue();
-  if (FOnShowValue) FOnShowValue(this, text);
+  if (FSet.FOnShowValue) FSet.FOnShowValue(this, text);
   return text;
 }
 
@@ -328,26 +297,26 @@ void TProgBar::DrawFrameStyle(TCanvas* C, TFrameStyle Style, int L, int T, int R
   TPen* pen = C->Pen();
   C->Brush()->SetStyle(bsClear);
   const auto corners = [&] {
-    C->SetPixels(L, B - 1, FColorMargin);
-    C->SetPixels(R - 1, T, FColorMargin);
+    C->SetPixels(L, B - 1, FSet.FColorMargin);
+    C->SetPixels(R - 1, T, FSet.FColorMargin);
   };
   switch (Style) {
     case frmSingle:
-      pen->SetColor(FColGrayLine);
+      pen->SetColor(FSet.FLines.Gray);
       C->Rectangle(L, T, R, B);
       break;
     case frmSunken:
     case frmRaised: {
       const bool sunken = Style == frmSunken;
-      pen->SetColor(sunken ? FColBlackLine : FColWhiteLine);
+      pen->SetColor(sunken ? FSet.FLines.Black : FSet.FLines.White);
       C->MoveTo(L + 1, B - 3);
       C->LineTo(L + 1, T + 1);
       C->LineTo(R - 1, T + 1);
-      pen->SetColor(sunken ? FColWhiteLine : FColBlackLine);
+      pen->SetColor(sunken ? FSet.FLines.White : FSet.FLines.Black);
       C->MoveTo(L + 1, B - 1);
       C->LineTo(R - 1, B - 1);
       C->LineTo(R - 1, T);
-      pen->SetColor(FColGrayLine);
+      pen->SetColor(FSet.FLines.Gray);
       C->Rectangle(L, T, R - 1, B - 1);
       corners();
       break;
@@ -355,9 +324,9 @@ void TProgBar::DrawFrameStyle(TCanvas* C, TFrameStyle Style, int L, int T, int R
     case frmRidge:
     case frmGroove: {
       const bool ridge = Style == frmRidge;
-      pen->SetColor(ridge ? FColGrayLine : FColWhiteLine);
+      pen->SetColor(ridge ? FSet.FLines.Gray : FSet.FLines.White);
       C->Rectangle(L + 1, T + 1, R, B);
-      pen->SetColor(ridge ? FColWhiteLine : FColGrayLine);
+      pen->SetColor(ridge ? FSet.FLines.White : FSet.FLines.Gray);
       C->Rectangle(L, T, R - 1, B - 1);
       corners();
       break;
@@ -367,17 +336,17 @@ void TProgBar::DrawFrameStyle(TCanvas* C, TFrameStyle Style, int L, int T, int R
 }
 
 void TProgBar::DrawBar(TCanvas* C, int W, int H) {
-  const int ML = FMarginLeft, MR = FMarginRight, MT = FMarginTop, MB = FMarginBottom;
-  const bool horizontal = FDirection == growRightward || FDirection == growLeftward;
-  if (FDirection != growRightward && FDirection != growLeftward && FDirection != growUpward &&
-      FDirection != growDownward)
+  const int ML = FSet.FMarginLeft, MR = FSet.FMarginRight, MT = FSet.FMarginTop, MB = FSet.FMarginBottom;
+  const bool horizontal = FSet.FDirection == growRightward || FSet.FDirection == growLeftward;
+  if (FSet.FDirection != growRightward && FSet.FDirection != growLeftward && FSet.FDirection != growUpward &&
+      FSet.FDirection != growDownward)
     return;
   const int L = horizontal ? W - ML - MR : H - MT - MB;
   double f;
-  if (FProgMax != FProgMin)
-    f = (FProgValue - FProgMin) / (FProgMax - FProgMin);
+  if (FSet.FProgMax != FSet.FProgMin)
+    f = (FSet.FProgValue - FSet.FProgMin) / (FSet.FProgMax - FSet.FProgMin);
   else
-    f = FProgValue > FProgMin ? 1.0 : 0.0;
+    f = FSet.FProgValue > FSet.FProgMin ? 1.0 : 0.0;
   if (std::isnan(f)) f = 0;
   const int64_t n = BarPixels(f, L);
   if (n <= 0) return;
@@ -387,7 +356,7 @@ void TProgBar::DrawBar(TCanvas* C, int W, int H) {
   // The origin edge and the step away from it: k's line is at origin + step * k (+ -1 when
   // growing towards smaller coordinates).
   int origin, step;
-  switch (FDirection) {
+  switch (FSet.FDirection) {
     case growRightward: origin = ML; step = 1; break;
     case growLeftward: origin = W - MR - 1; step = -1; break;
     case growDownward: origin = MT; step = 1; break;
@@ -396,7 +365,7 @@ void TProgBar::DrawBar(TCanvas* C, int W, int H) {
   const int across0 = horizontal ? MT : ML, across1 = horizontal ? H - MB : W - MR;
   const int far = origin + step * static_cast<int>(visible - 1);  // the last line drawn
 
-  if (!FColorGrad) {
+  if (!FSet.FColorGrad) {
     C->Pen()->SetColor(ColorMin());
     C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(ColorMin());
@@ -408,7 +377,7 @@ void TProgBar::DrawBar(TCanvas* C, int W, int H) {
   } else {
     const auto index = [&](int64_t k) -> int {
       int64_t ix;
-      switch (FColorMapMode) {
+      switch (FSet.FColorMapMode) {
         case cgmCover: ix = vcl::Round(static_cast<double>(k) * kLast / L); break;
         case cgmMove:
           ix = vcl::Round(static_cast<double>(k) * kLast / L) - vcl::Round(static_cast<double>(n - 1) * kLast / L) + kLast;
@@ -420,7 +389,7 @@ void TProgBar::DrawBar(TCanvas* C, int W, int H) {
     // The lines are written straight into the bitmap's rows: one colour per line across the bar.
     const int a0 = std::max(across0, 0), a1 = std::min(across1, horizontal ? H : W);
     const auto pixel = [&](int64_t k) {
-      return detail::RgbFromColor(ColorToRGB(FBarColorArray[static_cast<size_t>(index(k))]));
+      return detail::RgbFromColor(ColorToRGB(FSet.FBarColorArray[static_cast<size_t>(index(k))]));
     };
     if (horizontal) {
       FRow.assign(static_cast<size_t>(W), 0);
@@ -448,10 +417,10 @@ void TProgBar::DrawBar(TCanvas* C, int W, int H) {
 
   // Grid lines from the origin edge; growing rightward (or leftward) the last one may mark the
   // first column past the bar, as a grid at the bar's end.
-  if (FGridDist > 1) {
-    C->Pen()->SetColor(FColorGrid);
+  if (FSet.FGridDist > 1) {
+    C->Pen()->SetColor(FSet.FColorGrid);
     const int64_t last = std::min<int64_t>(horizontal ? n : n - 1, horizontal ? W : H);
-    for (int64_t k = 0; k <= last; k += FGridDist) {
+    for (int64_t k = 0; k <= last; k += FSet.FGridDist) {
       const int at = origin + step * static_cast<int>(k);
       if (horizontal) {
         C->MoveTo(at, across0);
@@ -467,8 +436,8 @@ void TProgBar::DrawBar(TCanvas* C, int W, int H) {
 void TProgBar::DrawValueText(TCanvas* C) {
   C->Font()->Assign(Font());
   LOGFONT lf = Font()->LogFont();
-  lf.lfEscapement = FTextAngle * 10;
-  lf.lfOrientation = FTextAngle * 10;
+  lf.lfEscapement = FSet.FTextAngle * 10;
+  lf.lfOrientation = FSet.FTextAngle * 10;
   lf.lfCharSet = 1;
   lf.lfOutPrecision = 0;
   lf.lfClipPrecision = 0;
@@ -478,23 +447,23 @@ void TProgBar::DrawValueText(TCanvas* C) {
   C->Brush()->SetStyle(bsClear);
 
   const std::string text = ValueText();
-  const double a = FTextAngle * std::numbers::pi / 180.0;
+  const double a = FSet.FTextAngle * std::numbers::pi / 180.0;
   const int m = C->TextWidth(text) / 2, t = C->TextHeight(text) / 2;
   const double s = std::sin(a), co = std::cos(a);
   double dx = -t * s, dy = -t * co;
-  if (FAlignment != taLeftJustify) {
-    const int mm = FAlignment == taCenter ? m : 2 * m;
+  if (FSet.FAlignment != taLeftJustify) {
+    const int mm = FSet.FAlignment == taCenter ? m : 2 * m;
     dx = -mm * co - t * s;
     dy = mm * s - t * co;
   }
-  C->TextOut(FTextPosX + static_cast<int>(vcl::Round(dx)), FTextPosY + static_cast<int>(vcl::Round(dy)), text);
+  C->TextOut(FSet.FTextPosX + static_cast<int>(vcl::Round(dx)), FSet.FTextPosY + static_cast<int>(vcl::Round(dy)), text);
 }
 
 void TProgBar::Paint() {
   if (!Visible() && !Designing()) return;
   const int W = Width(), H = Height();
   if (W <= 0 || H <= 0) return;
-  const int ML = FMarginLeft, MR = FMarginRight, MT = FMarginTop, MB = FMarginBottom;
+  const int ML = FSet.FMarginLeft, MR = FSet.FMarginRight, MT = FSet.FMarginTop, MB = FSet.FMarginBottom;
   FBitmap->SetSize(W, H);
   TCanvas* c = FBitmap->Canvas();
   c->SetCopyMode(cmSrcCopy);
@@ -503,13 +472,13 @@ void TProgBar::Paint() {
   c->Pen()->SetMode(pmCopy);
   c->Brush()->SetStyle(bsSolid);
 
-  c->Pen()->SetColor(FColorMargin);
-  c->Brush()->SetColor(FColorMargin);
+  c->Pen()->SetColor(FSet.FColorMargin);
+  c->Brush()->SetColor(FSet.FColorMargin);
   c->Rectangle(0, 0, W, H);
-  c->Pen()->SetColor(FColorBakG);
-  c->Brush()->SetColor(FColorBakG);
+  c->Pen()->SetColor(FSet.FColorBakG);
+  c->Brush()->SetColor(FSet.FColorBakG);
   c->Rectangle(ML, MT, W - MR, H - MB);
-  if (!FBakGndFile.empty()) {
+  if (!FSet.FBakGndFile.empty()) {
     try {
       c->StretchDraw(TRect(ML, MT, W - MR, H - MB), AuxBmp.get());
     } catch (const Exception&) {
@@ -518,9 +487,9 @@ void TProgBar::Paint() {
   }
 
   DrawBar(c, W, H);
-  DrawFrameStyle(c, FInnerFrameSt, ML, MT, W - MR, H - MB);
-  DrawFrameStyle(c, FOuterFrameSt, 0, 0, W, H);
-  if (FShowValue) DrawValueText(c);
+  DrawFrameStyle(c, FSet.FInnerFrameSt, ML, MT, W - MR, H - MB);
+  DrawFrameStyle(c, FSet.FOuterFrameSt, 0, 0, W, H);
+  if (FSet.FShowValue) DrawValueText(c);
 
   TCanvas* out = Canvas();
   const TCopyMode mode = out->CopyMode();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/orv_core.h"
+#include "foundation/orv_settings.h"
 #include "vcl/controls.h"
 #include "vcl/stdctrls.h"
 
@@ -93,72 +94,72 @@ class TProgBar : public vcl::TGraphicControl {
   const vcl::TNotifyEvent& OnAutoInc() const { return FOnAutoInc; }
   void SetOnAutoInc(vcl::TNotifyEvent Value);
 
-  vcl::TColor ColorBackGnd() const { return FColorBakG; }
+  vcl::TColor ColorBackGnd() const { return FSet.FColorBakG; }
   void SetColorBackGnd(vcl::TColor Value);
-  vcl::TColor ColorGrid() const { return FColorGrid; }
+  vcl::TColor ColorGrid() const { return FSet.FColorGrid; }
   void SetColorGrid(vcl::TColor Value);
-  TColorMapping ColorMapMode() const { return FColorMapMode; }
+  TColorMapping ColorMapMode() const { return FSet.FColorMapMode; }
   void SetColorMapMode(TColorMapping Value);
-  vcl::TColor ColorMargin() const { return FColorMargin; }
+  vcl::TColor ColorMargin() const { return FSet.FColorMargin; }
   void SetColorMargin(vcl::TColor Value);
   // Entry 0 (1023) of the gradient; setting it blends entries 1..1022 anew between the two ends.
-  vcl::TColor ColorMin() const { return FBarColorArray[0]; }
+  vcl::TColor ColorMin() const { return FSet.FBarColorArray[0]; }
   void SetColorMin(vcl::TColor Value);
-  vcl::TColor ColorMax() const { return FBarColorArray[kNumColors - 1]; }
+  vcl::TColor ColorMax() const { return FSet.FBarColorArray[kNumColors - 1]; }
   void SetColorMax(vcl::TColor Value);
-  TColorScheme ColorScheme() const { return FColorScheme; }
+  TColorScheme ColorScheme() const { return FSet.FColorScheme; }
   void SetColorScheme(TColorScheme Value);
-  TDirection Direction() const { return FDirection; }
+  TDirection Direction() const { return FSet.FDirection; }
   void SetDirection(TDirection Value);
-  TFrameStyle FrameStyleInner() const { return FInnerFrameSt; }
+  TFrameStyle FrameStyleInner() const { return FSet.FInnerFrameSt; }
   void SetFrameStyleInner(TFrameStyle Value);
-  TFrameStyle FrameStyleOuter() const { return FOuterFrameSt; }
+  TFrameStyle FrameStyleOuter() const { return FSet.FOuterFrameSt; }
   void SetFrameStyleOuter(TFrameStyle Value);
-  int GridDist() const { return FGridDist; }
+  int GridDist() const { return FSet.FGridDist; }
   void SetGridDist(int Value);
-  int MarginBottom() const { return FMarginBottom; }
+  int MarginBottom() const { return FSet.FMarginBottom; }
   void SetMarginBottom(int Value);
-  int MarginLeft() const { return FMarginLeft; }
+  int MarginLeft() const { return FSet.FMarginLeft; }
   void SetMarginLeft(int Value);
-  int MarginRight() const { return FMarginRight; }
+  int MarginRight() const { return FSet.FMarginRight; }
   void SetMarginRight(int Value);
-  int MarginTop() const { return FMarginTop; }
+  int MarginTop() const { return FSet.FMarginTop; }
   void SetMarginTop(int Value);
-  double Max() const { return FProgMax; }
+  double Max() const { return FSet.FProgMax; }
   void SetMax(double Value);
-  double Min() const { return FProgMin; }
+  double Min() const { return FSet.FProgMin; }
   void SetMin(double Value);
-  bool ShowColorGradient() const { return FColorGrad; }
+  bool ShowColorGradient() const { return FSet.FColorGrad; }
   void SetShowColorGradient(bool Value);
-  double Value() const { return FProgValue; }
+  double Value() const { return FSet.FProgValue; }
   void SetValue(double Value);
   // A bitmap file (Windows path) stretched over the inner area; a file that cannot be loaded is
   // ignored and the previous name stays; "" removes the image.
-  const std::string& BackGroundImg() const { return FBakGndFile; }
+  const std::string& BackGroundImg() const { return FSet.FBakGndFile; }
   void SetBackGroundImg(const std::string& Value);
 
-  vcl::TAlignment TextAlignment() const { return FAlignment; }
+  vcl::TAlignment TextAlignment() const { return FSet.FAlignment; }
   void SetTextAlignment(vcl::TAlignment Value);
-  int TextAngle() const { return FTextAngle; }
+  int TextAngle() const { return FSet.FTextAngle; }
   void SetTextAngle(int Value);  // limited to 0..360
-  int TextDecPlaces() const { return FTextDecPlaces; }
+  int TextDecPlaces() const { return FSet.FTextDecPlaces; }
   void SetTextDecPlaces(int Value);  // limited to -2..10
-  int TextPosX() const { return FTextPosX; }
+  int TextPosX() const { return FSet.FTextPosX; }
   void SetTextPosX(int Value);  // limited to 0..Width
-  int TextPosY() const { return FTextPosY; }
+  int TextPosY() const { return FSet.FTextPosY; }
   void SetTextPosY(int Value);  // limited to 0..Height
-  bool TextVisible() const { return FShowValue; }
+  bool TextVisible() const { return FSet.FShowValue; }
   void SetTextVisible(bool Value);
-  const TBeforeShowValueEvent& OnShowValue() const { return FOnShowValue; }
+  const TBeforeShowValueEvent& OnShowValue() const { return FSet.FOnShowValue; }
   void SetOnShowValue(TBeforeShowValueEvent Value);
 
   // The value text as the bar would show it now (OnShowValue applied).
   std::string ValueText();
 
   // The frame line colours the colour scheme chose.
-  vcl::TColor ColBlackLine() const { return FColBlackLine; }
-  vcl::TColor ColGrayLine() const { return FColGrayLine; }
-  vcl::TColor ColWhiteLine() const { return FColWhiteLine; }
+  vcl::TColor ColBlackLine() const { return FSet.FLines.Black; }
+  vcl::TColor ColGrayLine() const { return FSet.FLines.Gray; }
+  vcl::TColor ColWhiteLine() const { return FSet.FLines.White; }
 
   // Adds AutoIncStep to Value and redraws: what a timer tick does before OnAutoInc.
   void AutoIncEvent(vcl::TObject* Sender);
@@ -191,32 +192,34 @@ class TProgBar : public vcl::TGraphicControl {
   int FRepeatIv = 700;
   int FStartIv = 1500;
   bool FIsStart = true;
-  TFrameStyle FOuterFrameSt = frmRaised;
-  TFrameStyle FInnerFrameSt = frmSunken;
-  double FProgValue = 10.0;
-  double FProgMax = 100.0;
-  double FProgMin = 0.0;
-  TDirection FDirection = growRightward;
-  std::array<vcl::TColor, kNumColors> FBarColorArray{};
+  // What Assign copies.
+  struct TSettings {
+    TFrameStyle FOuterFrameSt = frmRaised;
+    TFrameStyle FInnerFrameSt = frmSunken;
+    double FProgValue = 10.0;
+    double FProgMax = 100.0;
+    double FProgMin = 0.0;
+    TDirection FDirection = growRightward;
+    vcl::TColor FColorMargin = vcl::clSilver;
+    vcl::TColor FColorBakG = vcl::clSilver;
+    bool FColorGrad = false;
+    vcl::TColor FColorGrid = vcl::clBlack;
+    int FGridDist = 0;
+    TFrameLines FLines;
+    TColorScheme FColorScheme = colsFixed;
+    TColorMapping FColorMapMode = cgmStretch;
+    int FMarginLeft = 4, FMarginRight = 4, FMarginTop = 4, FMarginBottom = 4;
+    std::string FBakGndFile;
+    int FTextPosX = 14, FTextPosY = 14;
+    int FTextDecPlaces = 0;
+    int FTextAngle = 0;
+    vcl::TAlignment FAlignment = vcl::taCenter;
+    TBeforeShowValueEvent FOnShowValue;
+    bool FShowValue = true;
+    std::array<vcl::TColor, kNumColors> FBarColorArray{};
+  };
+  TSettings FSet;
   std::unique_ptr<vcl::TBitmap> AuxBmp;
-  vcl::TColor FColorMargin = vcl::clSilver;
-  vcl::TColor FColorBakG = vcl::clSilver;
-  bool FColorGrad = false;
-  vcl::TColor FColorGrid = vcl::clBlack;
-  int FGridDist = 0;
-  vcl::TColor FColBlackLine = vcl::clBlack;
-  vcl::TColor FColGrayLine = vcl::clGray;
-  vcl::TColor FColWhiteLine = vcl::clWhite;
-  TColorScheme FColorScheme = colsFixed;
-  TColorMapping FColorMapMode = cgmStretch;
-  int FMarginLeft = 4, FMarginRight = 4, FMarginTop = 4, FMarginBottom = 4;
-  std::string FBakGndFile;
-  int FTextPosX = 14, FTextPosY = 14;
-  int FTextDecPlaces = 0;
-  int FTextAngle = 0;
-  vcl::TAlignment FAlignment = vcl::taCenter;
-  TBeforeShowValueEvent FOnShowValue;
-  bool FShowValue = true;
 
   std::unique_ptr<vcl::TBitmap> FBitmap;  // the off-screen picture, kept between paints
   std::vector<uint32_t> FRow;             // one row of gradient pixels

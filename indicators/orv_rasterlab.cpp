@@ -112,37 +112,34 @@ int TRasterLab::CalcTextBitLength(const std::string& S) const {
 }
 
 int TRasterLab::FrameWidth() const {
-  if (FFrameStyle >= frmSingle && FFrameStyle <= frmRaised) return 1;
-  if (FFrameStyle == frmRidge || FFrameStyle == frmGroove) return 2;
+  if (FSet.FFrameStyle >= frmSingle && FSet.FFrameStyle <= frmRaised) return 1;
+  if (FSet.FFrameStyle == frmRidge || FSet.FFrameStyle == frmGroove) return 2;
   return 0;
 }
 
 void TRasterLab::AdjustAutoHeight() { SetHeight(FrameWidth() + (FDotSize + FDotSpacing) * FCMat->FontHeight); }
 
-void TRasterLab::AdjustAutoCenter() { FXPos = (Width() - CalcTextBitLength(FLabText)) / 2 + FrameWidth() + 1; }
+void TRasterLab::AdjustAutoCenter() { FXPos = (Width() - CalcTextBitLength(FSet.FLabText)) / 2 + FrameWidth() + 1; }
 
 // ---- Setters --------------------------------------------------------------------------------------
 
 template <class T>
 void TRasterLab::Change(T& Field, T Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Paint();
+  ChangeSetting(Field, Value, [this] { Paint(); });
 }
 
 void TRasterLab::SetCharBlockMode(TRDBlockMode Value) { Change(FCharBlockMode, Value); }
 void TRasterLab::SetColorDotOff(TColor Value) { Change(FColorDotOff, Value); }
-void TRasterLab::SetColorDotOn(TColor Value) { Change(FColorDotOn, Value); }
-void TRasterLab::SetColorLabBakG(TColor Value) { Change(FColorLabBakG, Value); }
-void TRasterLab::SetFrameStyle(TFrameStyle Value) { Change(FFrameStyle, Value); }
+void TRasterLab::SetColorDotOn(TColor Value) { Change(FSet.FColorDotOn, Value); }
+void TRasterLab::SetColorLabBakG(TColor Value) { Change(FSet.FColorLabBakG, Value); }
+void TRasterLab::SetFrameStyle(TFrameStyle Value) { Change(FSet.FFrameStyle, Value); }
 void TRasterLab::SetPosX(int Value) { Change(FXPos, Value); }
 void TRasterLab::SetPosY(int Value) { Change(FYPos, Value); }
 void TRasterLab::SetProportional(bool Value) { Change(FProportional, Value); }
 
 void TRasterLab::SetColorScheme(TColorScheme Value) {
-  FColorScheme = Value;
-  FColGrayLine = Value == colsFixed ? clGray : clBtnShadow;
-  FColWhiteLine = Value == colsFixed ? clWhite : clBtnHighlight;
+  FSet.FColorScheme = Value;
+  FSet.FLines.ApplyScheme(Value);
   Paint();
 }
 
@@ -165,9 +162,9 @@ void TRasterLab::SetDotSpacing(int Value) {
 }
 
 void TRasterLab::SetText(const std::string& Value) {
-  if (Value == FLabText) return;
-  FLabText = Value;
-  FAnsiText = Utf8ToAnsi(Value);
+  if (Value == FSet.FLabText) return;
+  FSet.FLabText = Value;
+  FSet.FAnsiText = Utf8ToAnsi(Value);
   if (FAutoCenter) AdjustAutoCenter();
   Paint();
 }
@@ -200,15 +197,7 @@ void TRasterLab::Assign(TPersistent* Source) {
     TGraphicControl::Assign(Source);
     return;
   }
-  FFrameStyle = src->FFrameStyle;
-  FLabText = src->FLabText;
-  FAnsiText = src->FAnsiText;
-  FColorLabBakG = src->FColorLabBakG;
-  FColorDotOn = src->FColorDotOn;
-  FColBlackLine = src->FColBlackLine;
-  FColGrayLine = src->FColGrayLine;
-  FColWhiteLine = src->FColWhiteLine;
-  FColorScheme = src->FColorScheme;
+  FSet = src->FSet;
   Paint();
 }
 
@@ -344,7 +333,7 @@ int TRasterLab::PaintChar(TCanvas* Canvas, int X, int Y, uint8_t Ch, bool FixedW
     const int lastCol = std::min(r, 31);
     // On the label's own bitmap the dots go straight into its rows; any other canvas draws them.
     const bool own = Canvas == FBitmap->Canvas() && FBitmap->Width() == W && FBitmap->Height() == H;
-    const uint32_t pixel = detail::RgbFromColor(ColorToRGB(FColorDotOn));
+    const uint32_t pixel = detail::RgbFromColor(ColorToRGB(FSet.FColorDotOn));
     for (int k = 0; k < rows; ++k) {
       const uint32_t bits = m.BitData[Ch][static_cast<size_t>(k)];
       if (bits == 0) continue;
@@ -354,7 +343,7 @@ int TRasterLab::PaintChar(TCanvas* Canvas, int X, int Y, uint8_t Ch, bool FixedW
         const int x = X + (j - l) * p;
         if (!own) {
           if (FDotSize == 1)
-            Canvas->SetPixels(x, y, FColorDotOn);
+            Canvas->SetPixels(x, y, FSet.FColorDotOn);
           else
             Canvas->FillRect(TRect(x, y, x + FDotSize, y + FDotSize));
           continue;
@@ -375,14 +364,14 @@ void TRasterLab::PaintString(TCanvas* Canvas, int X, int Y, const std::string& T
   const int H = Height(), W = Width();
   const auto gap = [&](int64_t x) {
     if (FCharBlockMode != rdbmOn || x - p >= W || x <= 0) return;
-    Canvas->Brush()->SetColor(FColorLabBakG);
+    Canvas->Brush()->SetColor(FSet.FColorLabBakG);
     Canvas->FillRect(TRect(static_cast<int>(x - p), 0, static_cast<int>(x), H));
   };
   int64_t x = X;
   gap(x);
   for (char ch : Text) {
     const auto c = static_cast<uint8_t>(ch);
-    Canvas->Brush()->SetColor(FColorDotOn);
+    Canvas->Brush()->SetColor(FSet.FColorDotOn);
     const int w = x < W && x > -kMaxOffset ? PaintChar(Canvas, static_cast<int>(x), Y, c, !FProportional)
                                             : 0;
     if (FProportional)
@@ -408,8 +397,8 @@ void TRasterLab::Paint() {
 
   const int x0 = FXPos + FScrollPosX, y0 = FYPos + FScrollPosY;
   if (FCharBlockMode == rdbmOff) {
-    c->Brush()->SetColor(FColorLabBakG);
-    c->FillRect(FFrameStyle != frmNone ? TRect(1, 1, W - 1, H - 1) : TRect(0, 0, W, H));
+    c->Brush()->SetColor(FSet.FColorLabBakG);
+    c->FillRect(FSet.FFrameStyle != frmNone ? TRect(1, 1, W - 1, H - 1) : TRect(0, 0, W, H));
   } else {
     // The raster: unlit dots in ColorDotOff on the grid of the text's own dots, the spacing
     // between them in ColorLabBakG. A pixel's phase within the dot pitch tells which it is; rows
@@ -417,7 +406,7 @@ void TRasterLab::Paint() {
     const int p = FDotSize + FDotSpacing;
     const int offX = (x0 % p + p) % p, offY = (y0 % p + p) % p;
     const uint32_t off = detail::RgbFromColor(ColorToRGB(FColorDotOff));
-    const uint32_t gap = detail::RgbFromColor(ColorToRGB(FColorLabBakG));
+    const uint32_t gap = detail::RgbFromColor(ColorToRGB(FSet.FColorLabBakG));
     FRow.resize(static_cast<size_t>(W));
     for (int x = 0; x < W; ++x) FRow[static_cast<size_t>(x)] = ((x - offX) % p + p) % p < FDotSize ? off : gap;
     for (int y = 0; y < H; ++y) {
@@ -429,7 +418,7 @@ void TRasterLab::Paint() {
     }
   }
 
-  PaintString(c, x0, y0, FAnsiText);
+  PaintString(c, x0, y0, FSet.FAnsiText);
 
   const auto line = [&](TColor Color, std::initializer_list<TPoint> Points) {
     c->Pen()->SetColor(Color);
@@ -437,24 +426,24 @@ void TRasterLab::Paint() {
     c->MoveTo(p->X, p->Y);
     for (++p; p != Points.end(); ++p) c->LineTo(p->X, p->Y);
   };
-  switch (FFrameStyle) {
-    case frmSingle: line(FColGrayLine, {{0, 0}, {W - 1, 0}, {W - 1, H - 1}, {0, H - 1}, {0, 0}}); break;
+  switch (FSet.FFrameStyle) {
+    case frmSingle: line(FSet.FLines.Gray, {{0, 0}, {W - 1, 0}, {W - 1, H - 1}, {0, H - 1}, {0, 0}}); break;
     case frmSunken:
     case frmRaised: {
-      const bool sunken = FFrameStyle == frmSunken;
-      line(sunken ? FColBlackLine : FColWhiteLine, {{1, H - 3}, {1, 1}, {W - 2, 1}});
+      const bool sunken = FSet.FFrameStyle == frmSunken;
+      line(sunken ? FSet.FLines.Black : FSet.FLines.White, {{1, H - 3}, {1, 1}, {W - 2, 1}});
       if (sunken)
-        line(FColWhiteLine, {{2, H - 1}, {W - 1, H - 1}, {W - 1, 0}});
+        line(FSet.FLines.White, {{2, H - 1}, {W - 1, H - 1}, {W - 1, 0}});
       else
-        line(FColBlackLine, {{0, H - 1}, {W - 1, H - 1}, {W - 1, 0}});
-      line(FColGrayLine, {{0, 0}, {W - 2, 0}, {W - 2, H - 2}, {0, H - 2}, {0, 0}});
+        line(FSet.FLines.Black, {{0, H - 1}, {W - 1, H - 1}, {W - 1, 0}});
+      line(FSet.FLines.Gray, {{0, 0}, {W - 2, 0}, {W - 2, H - 2}, {0, H - 2}, {0, 0}});
       break;
     }
     case frmRidge:
     case frmGroove: {
-      const bool ridge = FFrameStyle == frmRidge;
-      line(ridge ? FColGrayLine : FColWhiteLine, {{1, 1}, {W - 1, 1}, {W - 1, H - 1}, {1, H - 1}, {1, 1}});
-      line(ridge ? FColWhiteLine : FColGrayLine, {{0, 0}, {W - 2, 0}, {W - 2, H - 2}, {0, H - 2}, {0, 0}});
+      const bool ridge = FSet.FFrameStyle == frmRidge;
+      line(ridge ? FSet.FLines.Gray : FSet.FLines.White, {{1, 1}, {W - 1, 1}, {W - 1, H - 1}, {1, H - 1}, {1, 1}});
+      line(ridge ? FSet.FLines.White : FSet.FLines.Gray, {{0, 0}, {W - 2, 0}, {W - 2, H - 2}, {0, H - 2}, {0, 0}});
       break;
     }
     default: break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/orv_core.h"
+#include "foundation/orv_settings.h"
 #include "vcl/controls.h"
 
 namespace orv {
@@ -88,17 +89,17 @@ class TRasterLab : public vcl::TGraphicControl {
   void SetCharBlockMode(TRDBlockMode Value);
   vcl::TColor ColorDotOff() const { return FColorDotOff; }
   void SetColorDotOff(vcl::TColor Value);
-  vcl::TColor ColorDotOn() const { return FColorDotOn; }
+  vcl::TColor ColorDotOn() const { return FSet.FColorDotOn; }
   void SetColorDotOn(vcl::TColor Value);
-  vcl::TColor ColorLabBakG() const { return FColorLabBakG; }
+  vcl::TColor ColorLabBakG() const { return FSet.FColorLabBakG; }
   void SetColorLabBakG(vcl::TColor Value);
-  TColorScheme ColorScheme() const { return FColorScheme; }
+  TColorScheme ColorScheme() const { return FSet.FColorScheme; }
   void SetColorScheme(TColorScheme Value);
   int DotSize() const { return FDotSize; }
   void SetDotSize(int Value);  // limited to 1..32
   int DotSpacing() const { return FDotSpacing; }
   void SetDotSpacing(int Value);  // limited to 0..3
-  TFrameStyle FrameStyle() const { return FFrameStyle; }
+  TFrameStyle FrameStyle() const { return FSet.FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value);
   int PosX() const { return FXPos; }
   void SetPosX(int Value);
@@ -114,16 +115,16 @@ class TRasterLab : public vcl::TGraphicControl {
   void SetScrollLoop(bool Value);
   TRDScrollMode ScrollMode() const { return FScrollMode; }
   void SetScrollMode(TRDScrollMode Value);
-  const std::string& Text() const { return FLabText; }
+  const std::string& Text() const { return FSet.FLabText; }
   void SetText(const std::string& Value);
   const vcl::TNotifyEvent& OnScrollTimer() const { return FOnScrollTimer; }
   void SetOnScrollTimer(vcl::TNotifyEvent Value);
   const vcl::TNotifyEvent& OnScrollLoopRestart() const { return FOnScrLoopRestart; }
   void SetOnScrollLoopRestart(vcl::TNotifyEvent Value) { FOnScrLoopRestart = std::move(Value); }
 
-  vcl::TColor ColBlackLine() const { return FColBlackLine; }
-  vcl::TColor ColGrayLine() const { return FColGrayLine; }
-  vcl::TColor ColWhiteLine() const { return FColWhiteLine; }
+  vcl::TColor ColBlackLine() const { return FSet.FLines.Black; }
+  vcl::TColor ColGrayLine() const { return FSet.FLines.Gray; }
+  vcl::TColor ColWhiteLine() const { return FSet.FLines.White; }
 
  protected:
   void AssignTo(vcl::TPersistent* Dest) override;
@@ -150,7 +151,17 @@ class TRasterLab : public vcl::TGraphicControl {
   bool Designing() const;
 
   std::unique_ptr<TRDCharMatrix> FCMat;
-  TFrameStyle FFrameStyle = frmSunken;
+  // What Assign copies.
+  struct TSettings {
+    TFrameStyle FFrameStyle = frmSunken;
+    std::string FLabText = "Text";
+    vcl::TColor FColorLabBakG = vcl::clBlack;
+    vcl::TColor FColorDotOn = vcl::clLime;
+    TFrameLines FLines;
+    TColorScheme FColorScheme = colsFixed;
+    std::string FAnsiText = "Text";  // Text in the code page, as the font indexes it
+  };
+  TSettings FSet;
   TRDScrollMode FScrollMode = rdsmOff;
   int FScrollPosX = 0, FScrollPosY = 0;
   bool FScrollLoop = true;
@@ -161,23 +172,15 @@ class TRasterLab : public vcl::TGraphicControl {
   vcl::TNotifyEvent FOnScrollTimer;
   int FScrollIv = 100;
   int FScrollInc = 1;
-  std::string FLabText = "Text";
-  vcl::TColor FColorLabBakG = vcl::clBlack;
-  vcl::TColor FColorDotOn = vcl::clLime;
   vcl::TColor FColorDotOff = 0x404040;
-  vcl::TColor FColBlackLine = vcl::clBlack;
-  vcl::TColor FColGrayLine = vcl::clGray;
-  vcl::TColor FColWhiteLine = vcl::clWhite;
   bool FAutoHeight = false;
   TRDBlockMode FCharBlockMode = rdbmOn;
-  TColorScheme FColorScheme = colsFixed;
   vcl::TNotifyEvent FOnScrLoopRestart;
   bool FProportional = true;
   int FDotSize = 3;
   int FDotSpacing = 1;
   int FXPos = 1, FYPos = 1;
 
-  std::string FAnsiText = "Text";  // Text in the code page, as the font indexes it
   std::unique_ptr<vcl::TBitmap> FBitmap;  // the off-screen picture, kept between paints
   std::vector<uint32_t> FRow;             // one row of the raster's pixels
 };

@@ -125,7 +125,7 @@ void TSevenSeg::CreateDigit(char Ch, bool WithDot) {
 
   // Every white pixel left is background, since no segment colour is white: besides the area
   // around the shapes this reaches the hole of the degree ring, which no fill from outside could.
-  const uint32_t bgPixel = detail::RgbFromColor(ColorToRGB(FColorBakG));
+  const uint32_t bgPixel = detail::RgbFromColor(ColorToRGB(FSet.FColorBakG));
   for (int y = 0; y < kGridH; ++y) {
     auto* row = static_cast<uint32_t*>(FDigImg->ScanLine(y));
     for (int x = 0; x < kGridW; ++x)
@@ -135,17 +135,17 @@ void TSevenSeg::CreateDigit(char Ch, bool WithDot) {
 }
 
 void TSevenSeg::CreateImageCache() {
-  const int cw = (Width() - 2 * FMargin) / FNumDigits - FInterDigDist;
-  const int ch = Height() - 2 * FMargin;
+  const int cw = (Width() - 2 * FSet.FMargin) / FSet.FNumDigits - FSet.FInterDigDist;
+  const int ch = Height() - 2 * FSet.FMargin;
   if (cw <= 0 || ch <= 0) {
     FImgCache->SetSize(0, 0);
     return;
   }
   FImgCache->SetSize(kGlyphs * cw, ch);
   TCanvas* cache = FImgCache->Canvas();
-  cache->Brush()->SetColor(FColorBakG);
+  cache->Brush()->SetColor(FSet.FColorBakG);
   cache->FillRect(TRect(0, 0, kGlyphs * cw, ch));
-  ColorizeSegments(FColorTxt);
+  ColorizeSegments(FSet.FColorTxt);
   SetStretchBltMode(cache->Handle(), HALFTONE);
   for (int k = 0; k < kGlyphs; ++k) {
     // The list's characters are all of the ANSI code page (the degree sign is 0xB0 there).
@@ -158,41 +158,40 @@ void TSevenSeg::CreateImageCache() {
 
 template <class T>
 void TSevenSeg::Change(T& Field, T Value, TUpdate How) {
-  if (Field == Value) return;
-  Field = Value;
-  if (How == updInvalidate) {
-    Invalidate();
-    return;
-  }
-  if (How == updRebuild) CreateImageCache();
-  Paint();
+  ChangeSetting(Field, Value, [&] {
+    if (How == updInvalidate) {
+      Invalidate();
+      return;
+    }
+    if (How == updRebuild) CreateImageCache();
+    Paint();
+  });
 }
 
-void TSevenSeg::SetCaption(const std::string& Value) { Change(FCaption, Value, updPaint); }
-void TSevenSeg::SetColorBackGnd(TColor Value) { Change(FColorBakG, Value, updRebuild); }
-void TSevenSeg::SetColorText(TColor Value) { Change(FColorTxt, Value, updRebuild); }
+void TSevenSeg::SetCaption(const std::string& Value) { Change(FSet.FCaption, Value, updPaint); }
+void TSevenSeg::SetColorBackGnd(TColor Value) { Change(FSet.FColorBakG, Value, updRebuild); }
+void TSevenSeg::SetColorText(TColor Value) { Change(FSet.FColorTxt, Value, updRebuild); }
 
 void TSevenSeg::SetFrameStyle(TFrameStyle Value) {
-  FFrameStyle = Value;
+  FSet.FFrameStyle = Value;
   Invalidate();
 }
 
 void TSevenSeg::SetColorScheme(TColorScheme Value) {
-  FColorScheme = Value;
-  FColGrayLine = Value == colsFixed ? clGray : clBtnShadow;
-  FColWhiteLine = Value == colsFixed ? clWhite : clBtnHighlight;
+  FSet.FColorScheme = Value;
+  FSet.FLines.ApplyScheme(Value);
   Invalidate();
 }
 
-void TSevenSeg::SetInterDigDist(int Value) { Change(FInterDigDist, std::clamp(Value, 0, 255), updRebuild); }
+void TSevenSeg::SetInterDigDist(int Value) { Change(FSet.FInterDigDist, std::clamp(Value, 0, 255), updRebuild); }
 
 void TSevenSeg::SetMargin(int Value) {
-  Change(FMargin, std::max(0, std::min(Value, Height() / 2 - 1)), updRebuild);
+  Change(FSet.FMargin, std::max(0, std::min(Value, Height() / 2 - 1)), updRebuild);
 }
 
 void TSevenSeg::SetNumDigits(int Value) {
   if (Value < 1 || Value > 32) return;
-  Change(FNumDigits, Value, updRebuild);
+  Change(FSet.FNumDigits, Value, updRebuild);
 }
 
 void TSevenSeg::ProcessResize() {
@@ -209,17 +208,7 @@ void TSevenSeg::Assign(TPersistent* Source) {
     TGraphicControl::Assign(Source);
     return;
   }
-  FColorBakG = src->FColorBakG;
-  FColorTxt = src->FColorTxt;
-  FNumDigits = src->FNumDigits;
-  FCaption = src->FCaption;
-  FFrameStyle = src->FFrameStyle;
-  FColBlackLine = src->FColBlackLine;
-  FColGrayLine = src->FColGrayLine;
-  FColWhiteLine = src->FColWhiteLine;
-  FColorScheme = src->FColorScheme;
-  FMargin = src->FMargin;
-  FInterDigDist = src->FInterDigDist;
+  FSet = src->FSet;
   CreateImageCache();
   Invalidate();
 }
@@ -242,22 +231,22 @@ void TSevenSeg::Paint() {
   TCanvas* c = FBitmap->Canvas();
   c->SetCopyMode(cmSrcCopy);
   c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(FColorBakG);
+  c->Brush()->SetColor(FSet.FColorBakG);
   c->FillRect(TRect(0, 0, W, H));
 
-  const int dw = (W - 2 * FMargin) / FNumDigits - FInterDigDist;
+  const int dw = (W - 2 * FSet.FMargin) / FSet.FNumDigits - FSet.FInterDigDist;
   // A cache of another size is stale: an application's own OnResize replaced the handler that
   // rebuilds it.
-  if (dw > 0 && H - 2 * FMargin > 0 &&
-      (FImgCache->Width() != kGlyphs * dw || FImgCache->Height() != H - 2 * FMargin))
+  if (dw > 0 && H - 2 * FSet.FMargin > 0 &&
+      (FImgCache->Width() != kGlyphs * dw || FImgCache->Height() != H - 2 * FSet.FMargin))
     CreateImageCache();
   const int cacheH = FImgCache->Height();
   TCanvas* cache = FImgCache->Canvas();
   if (dw > 0 && cacheH > 0) {
-    const std::string text = Utf8ToAnsi(FCaption);
+    const std::string text = Utf8ToAnsi(FSet.FCaption);
     size_t i = 0;
-    for (int j = 0; j < FNumDigits && i < text.size(); ++j) {
-      const int x0 = j * (dw + FInterDigDist) + FMargin;
+    for (int j = 0; j < FSet.FNumDigits && i < text.size(); ++j) {
+      const int x0 = j * (dw + FSet.FInterDigDist) + FSet.FMargin;
       const char ch = text[i++];
       int glyph = -1;
       bool point = false;
@@ -271,11 +260,11 @@ void TSevenSeg::Paint() {
         glyph = GlyphIndex(ch);
       }
       if (glyph >= 0)
-        c->CopyRect(TRect(x0, FMargin, x0 + dw, H - FMargin), cache,
+        c->CopyRect(TRect(x0, FSet.FMargin, x0 + dw, H - FSet.FMargin), cache,
                     TRect(glyph * dw, 0, (glyph + 1) * dw, cacheH));
       if (point) {
         const int px = dw * 5 / 6, py = cacheH * 5 / 6;
-        c->CopyRect(TRect(x0 + px, py + FMargin, x0 + dw, H - FMargin), cache,
+        c->CopyRect(TRect(x0 + px, py + FSet.FMargin, x0 + dw, H - FSet.FMargin), cache,
                     TRect(kPointGlyph * dw + px, py, (kPointGlyph + 1) * dw, cacheH));
       }
     }
@@ -283,9 +272,9 @@ void TSevenSeg::Paint() {
 
   // DrawFrame outlines the whole box first; with a clear brush and the background pen that outline
   // keeps the background.
-  c->Pen()->SetColor(FColorBakG);
+  c->Pen()->SetColor(FSet.FColorBakG);
   c->Brush()->SetStyle(bsClear);
-  DrawFrame(c, FFrameStyle, 0, 0, W - 1, H - 1, clWhite, clSilver, clGray, clBlack, 0);
+  DrawFrame(c, FSet.FFrameStyle, 0, 0, W - 1, H - 1, clWhite, clSilver, clGray, clBlack, 0);
 
   TCanvas* out = Canvas();
   const TCopyMode mode = out->CopyMode();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/orv_core.h"
+#include "foundation/orv_settings.h"
 #include "vcl/controls.h"
 
 namespace orv {
@@ -53,27 +54,27 @@ class TSevenSeg : public vcl::TGraphicControl {
   // sources go to the inherited Assign.
   void Assign(vcl::TPersistent* Source) override;
 
-  const std::string& Caption() const { return FCaption; }
+  const std::string& Caption() const { return FSet.FCaption; }
   void SetCaption(const std::string& Value);  // repaints when changed
-  vcl::TColor ColorBackGnd() const { return FColorBakG; }
+  vcl::TColor ColorBackGnd() const { return FSet.FColorBakG; }
   void SetColorBackGnd(vcl::TColor Value);
-  vcl::TColor ColorText() const { return FColorTxt; }
+  vcl::TColor ColorText() const { return FSet.FColorTxt; }
   void SetColorText(vcl::TColor Value);
-  TColorScheme ColorScheme() const { return FColorScheme; }
+  TColorScheme ColorScheme() const { return FSet.FColorScheme; }
   void SetColorScheme(TColorScheme Value);  // invalidates
-  TFrameStyle FrameStyle() const { return FFrameStyle; }
+  TFrameStyle FrameStyle() const { return FSet.FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value);  // invalidates
-  int InterDigDist() const { return FInterDigDist; }
+  int InterDigDist() const { return FSet.FInterDigDist; }
   void SetInterDigDist(int Value);  // limited to 0..255
-  int Margin() const { return FMargin; }
+  int Margin() const { return FSet.FMargin; }
   void SetMargin(int Value);  // limited to 0..Height div 2 - 1
-  int NumDigits() const { return FNumDigits; }
+  int NumDigits() const { return FSet.FNumDigits; }
   void SetNumDigits(int Value);  // values outside 1..32 are ignored
 
   // The frame line colours the colour scheme chose.
-  vcl::TColor ColBlackLine() const { return FColBlackLine; }
-  vcl::TColor ColGrayLine() const { return FColGrayLine; }
-  vcl::TColor ColWhiteLine() const { return FColWhiteLine; }
+  vcl::TColor ColBlackLine() const { return FSet.FLines.Black; }
+  vcl::TColor ColGrayLine() const { return FSet.FLines.Gray; }
+  vcl::TColor ColWhiteLine() const { return FSet.FLines.White; }
 
   // The cache of glyphs, one per character of SevenSegCharList, side by side (for tests and tools).
   vcl::TBitmap* ImageCache() const { return FImgCache.get(); }
@@ -95,21 +96,23 @@ class TSevenSeg : public vcl::TGraphicControl {
   void CreateDigit(char Ch, bool WithDot);
   void CreateImageCache();
 
-  vcl::TColor FColorBakG = 0x333333;
-  vcl::TColor FColorTxt = vcl::clRed;
+  // What Assign copies.
+  struct TSettings {
+    vcl::TColor FColorBakG = 0x333333;
+    vcl::TColor FColorTxt = vcl::clRed;
+    int FNumDigits = 4;
+    std::string FCaption = "8.8.8.8.";
+    TFrameStyle FFrameStyle = frmSunken;
+    int FMargin = 8;
+    int FInterDigDist = 2;
+    TFrameLines FLines;
+    TColorScheme FColorScheme = colsFixed;
+  };
+  TSettings FSet;
   std::unique_ptr<vcl::TBitmap> FDigImg;
-  int FNumDigits = 4;
-  std::string FCaption = "8.8.8.8.";
-  TFrameStyle FFrameStyle = frmSunken;
-  int FMargin = 8;
-  int FInterDigDist = 2;
   int FWidth = 216, FHeight = 76;
   std::unique_ptr<vcl::TBitmap> FSegHorz, FSegVert, FSegDot, FSegPlus, FSegColon, FSegDeg;
   std::unique_ptr<vcl::TBitmap> FImgCache;
-  vcl::TColor FColBlackLine = vcl::clBlack;
-  vcl::TColor FColGrayLine = vcl::clGray;
-  vcl::TColor FColWhiteLine = vcl::clWhite;
-  TColorScheme FColorScheme = colsFixed;
 
   std::unique_ptr<vcl::TBitmap> FBitmap;  // the off-screen picture, kept between paints
 };

@@ -45,7 +45,8 @@ class TNumIO : public vcl::TCustomEdit {
   int FixPointDecPlaces() const { return FFixPDecPl; }
   void SetFixPointDecPlaces(int Value);
   // The accepted range. A low end at or above the high end becomes the high end and the old high
-  // end the low end (and the other way round). A NaN is ignored.
+  // end the low end (and the other way round). A NaN is ignored. While a form file is read both
+  // ends are kept as read and put in order once in Loaded.
   double RangeLow() const { return FMinimum; }
   void SetRangeLow(double Value);
   double RangeHigh() const { return FMaximum; }
@@ -78,6 +79,7 @@ class TNumIO : public vcl::TCustomEdit {
 
  private:
   enum TCheckKind { ckUser, ckQuiet };
+  bool Loading() const;
   // Checks the current text (the table above); true when it was accepted. ckQuiet neither beeps
   // nor moves the caret.
   bool CheckText(TCheckKind Kind);

@@ -66,8 +66,17 @@ void TNumIO::SetDecPlaceSep(TDecPSep Value) {
 
 void TNumIO::SetFixPointDecPlaces(int Value) { FFixPDecPl = std::clamp(Value, 1, 8); }
 
+bool TNumIO::Loading() const { return ComponentState().Contains(vcl::csLoading); }
+
+// While a form file is read the ends are stored as they come: put in order against the end not
+// yet read, a low end above 0 would swap with the run-time 0 and be lost. Loaded orders them once.
 void TNumIO::SetRangeLow(double Value) {
-  if (std::isnan(Value) || (Value == FMinimum && Value < FMaximum)) return;
+  if (std::isnan(Value)) return;
+  if (Loading()) {
+    FMinimum = Value;
+    return;
+  }
+  if (Value == FMinimum && Value < FMaximum) return;
   if (Value >= FMaximum) {
     FMinimum = FMaximum;
     FMaximum = Value;
@@ -78,7 +87,12 @@ void TNumIO::SetRangeLow(double Value) {
 }
 
 void TNumIO::SetRangeHigh(double Value) {
-  if (std::isnan(Value) || (Value == FMaximum && Value > FMinimum)) return;
+  if (std::isnan(Value)) return;
+  if (Loading()) {
+    FMaximum = Value;
+    return;
+  }
+  if (Value == FMaximum && Value > FMinimum) return;
   if (Value > FMinimum) {
     FMaximum = Value;
   } else {
@@ -175,6 +189,7 @@ void TNumIO::Change() {
 
 void TNumIO::Loaded() {
   vcl::TCustomEdit::Loaded();
+  if (FMinimum > FMaximum) std::swap(FMinimum, FMaximum);
   FOldText.clear();
   CheckText(ckQuiet);
 }

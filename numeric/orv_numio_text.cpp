@@ -264,9 +264,49 @@ bool CheckFloatText(std::string_view Text, bool AllowExp, TDecPSep SepMode) {
   return RunMachine<LimitRule::Reject>(Text, 0, AllowExp, Resolve(SepMode)).Accepted;
 }
 
+// The common texts read in one pass: [blanks][sign]digits[.digits][E[sign]digits] with "." as the
+// separator, an exponent within the limit, ended by the end of the text or a character that ends
+// the number in every state the machine can be in there. The conversion finds the number's end
+// itself, so the machine does not run. Anything else (a comma, a separator or letter E that would
+// go on, a lone sign or point, an exponent past the limit, an out-of-range value) gives false and
+// the machine decides.
+bool ScanCommon(std::string_view Text, size_t Begin, bool AllowExp, SepSet Sep, int& Pos, double& Value) {
+  if (Sep == kSepComma) return false;  // "." is no separator there, but the conversion would take it
+  const char* p = Text.data();
+  const char* const end = p + Text.size();
+  const char* s = p + Begin;
+  while (s < end && *s == ' ') ++s;
+  bool negative = false;
+  if (s < end && (*s == '+' || *s == '-')) negative = *s++ == '-';
+  if (s == end || !((*s >= '0' && *s <= '9') || (*s == '.' && s + 1 < end && s[1] >= '0' && s[1] <= '9')))
+    return false;
+  double v = 0;
+  const auto r = std::from_chars(s, end, v, AllowExp ? std::chars_format::general : std::chars_format::fixed);
+  if (r.ec != std::errc()) return false;
+  const char* stop = r.ptr;
+  // The exponent, when one was read, must lie within the limit.
+  const char* e = stop;
+  while (e > s && e[-1] >= '0' && e[-1] <= '9') --e;
+  const bool hasExponent = e > s && (e[-1] == '+' || e[-1] == '-' || e[-1] == 'e' || e[-1] == 'E');
+  if (hasExponent) {
+    if (stop - e > 4) return false;
+    uint32_t x = 0;
+    for (const char* k = e; k < stop; ++k) x = x * 10 + static_cast<uint32_t>(*k - '0');
+    if (x > kExponentLimit) return false;
+  } else if (stop < end) {
+    // After mantissa digits a separator, or the letter E when exponents are read, goes on.
+    const char c = *stop;
+    if (c == '.' || c == ',' || (AllowExp && (c == 'e' || c == 'E'))) return false;
+  }
+  Pos = static_cast<int>(stop - p) + 1;
+  Value = negative ? -v : v;
+  return true;
+}
+
 long double ScanFloatText(std::string_view Text, bool AllowExp, TDecPSep SepMode, int& Pos) {
   const size_t begin = StartIndex(Pos);
   if (begin >= Text.size()) return 0;  // the end marker stops the machine at once, in R
+  if (double v; ScanCommon(Text, begin, AllowExp, Resolve(SepMode), Pos, v)) return v;
   const MachineRun run = RunMachine<LimitRule::StopCollecting>(Text, begin, AllowExp, Resolve(SepMode));
   Pos = static_cast<int>(run.Stop + 1);
   if (!run.Accepted) return 0;

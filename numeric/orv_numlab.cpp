@@ -132,79 +132,35 @@ TNumLab::~TNumLab() = default;
 
 // ---- Setters --------------------------------------------------------------------------------------
 
+template <class T>
+void TNumLab::Change(T& Field, const T& Value) {
+  ChangeSetting(Field, Value, [this] { Redraw(); });
+}
+
 void TNumLab::Redraw() {
-  if (FTransParent || FPainting)
+  if (FSet.FTransParent || FPainting)
     Invalidate();
   else
     Paint();
 }
 
-void TNumLab::SetAlignment(TAlignment Value) {
-  if (Value == FAlignment) return;
-  FAlignment = Value;
-  Redraw();
-}
-
-void TNumLab::SetColorLabBakG(TColor Value) {
-  if (Value == FColorLabBakG) return;
-  FColorLabBakG = Value;
-  Redraw();
-}
-
-void TNumLab::SetColorLabText(TColor Value) {
-  if (Value == FColorLabText) return;
-  FColorLabText = Value;
-  Redraw();
-}
-
-void TNumLab::SetColorOutBakG(TColor Value) {
-  if (Value == FColorOutBakG) return;
-  FColorOutBakG = Value;
-  Redraw();
-}
-
-void TNumLab::SetColorOutText(TColor Value) {
-  if (Value == FColorOutText) return;
-  FColorOutText = Value;
-  Redraw();
-}
+void TNumLab::SetAlignment(TAlignment Value) { Change(FSet.FAlignment, Value); }
+void TNumLab::SetColorLabBakG(TColor Value) { Change(FSet.FColorLabBakG, Value); }
+void TNumLab::SetColorLabText(TColor Value) { Change(FSet.FColorLabText, Value); }
+void TNumLab::SetColorOutBakG(TColor Value) { Change(FSet.FColorOutBakG, Value); }
+void TNumLab::SetColorOutText(TColor Value) { Change(FSet.FColorOutText, Value); }
 
 void TNumLab::SetColorScheme(TColorScheme Value) {
-  if (Value == FColorScheme) return;
-  FColorScheme = Value;
-  if (Value == colsFixed) {
-    FColGrayLine = clGray;
-    FColWhiteLine = clWhite;
-  } else {
-    FColGrayLine = clBtnShadow;
-    FColWhiteLine = clBtnHighlight;
-  }
-  Redraw();
+  ChangeSetting(FSet.FColorScheme, Value, [&] {
+    FSet.FLines.ApplyScheme(Value);
+    Redraw();
+  });
 }
 
-void TNumLab::SetComma(bool Value) {
-  if (Value == FComma) return;
-  FComma = Value;
-  Redraw();
-}
-
-void TNumLab::SetDisplayType(TDisplay Value) {
-  if (Value == FDisplayType) return;
-  FDisplayType = Value;
-  Redraw();
-}
-
-void TNumLab::SetDTFormat(const std::string& Value) {
-  if (Value == FDtFormat) return;
-  FDtFormat = Value;
-  Redraw();
-}
-
-void TNumLab::SetEmpty(bool Value) {
-  if (Value == FEmpty) return;
-  FEmpty = Value;
-  Redraw();
-}
+void TNumLab::SetComma(bool Value) { Change(FComma, Value); }
+void TNumLab::SetDisplayType(TDisplay Value) { Change(FSet.FDisplayType, Value); }
+void TNumLab::SetDTFormat(const std::string& Value) { Change(FDtFormat, Value); }
+void TNumLab::SetEmpty(bool Value) { Change(FSet.FEmpty, Value); }
 
 void TNumLab::SetEnabled(bool Value) {
   FEnabled = Value;
@@ -212,86 +168,40 @@ void TNumLab::SetEnabled(bool Value) {
   Refresh();
 }
 
-void TNumLab::SetForcePlusSign(bool Value) {
-  if (Value == FPlusSign) return;
-  FPlusSign = Value;
-  Redraw();
-}
-
-void TNumLab::SetFrameStyle(TFrameStyle Value) {
-  if (Value == FFrameStyle) return;
-  FFrameStyle = Value;
-  Redraw();
-}
-
-void TNumLab::SetLabelWidth(int Value) {
-  if (Value == FLabWidth) return;
-  FLabWidth = Value;
-  Redraw();
-}
+void TNumLab::SetForcePlusSign(bool Value) { Change(FPlusSign, Value); }
+void TNumLab::SetFrameStyle(TFrameStyle Value) { Change(FSet.FFrameStyle, Value); }
+void TNumLab::SetLabelWidth(int Value) { Change(FSet.FLabWidth, Value); }
 
 void TNumLab::SetLeftSpace(int Value) {
-  if (Value == FLeftSpace || Value < 0) return;
-  FLeftSpace = std::min(Value, Width());
+  if (Value == FSet.FLeftSpace || Value < 0) return;
+  FSet.FLeftSpace = std::min(Value, Width());
   Redraw();
 }
 
-void TNumLab::SetLeftText(const std::string& Value) {
-  if (Value == FLeftText) return;
-  FLeftText = Value;
-  Redraw();
-}
-
-void TNumLab::SetLeftTextAlignment(TAlignment Value) {
-  if (Value == FLTAlignment) return;
-  FLTAlignment = Value;
-  Redraw();
-}
-
-void TNumLab::SetOverflowIndicator(const std::string& Value) {
-  if (Value == FOverFlowIndi) return;
-  FOverFlowIndi = Value;
-  Redraw();
-}
+void TNumLab::SetLeftText(const std::string& Value) { Change(FSet.FLeftText, Value); }
+void TNumLab::SetLeftTextAlignment(TAlignment Value) { Change(FSet.FLTAlignment, Value); }
+void TNumLab::SetOverflowIndicator(const std::string& Value) { Change(FSet.FOverFlowIndi, Value); }
 
 void TNumLab::SetPrecision(int Value) {
-  if (Value == FDecP || Value < 0) return;
-  FDecP = std::min(Value, 15);
+  if (Value == FSet.FDecP || Value < 0) return;
+  FSet.FDecP = std::min(Value, 15);
   Redraw();
 }
 
-void TNumLab::SetRightText(const std::string& Value) {
-  if (Value == FRightText) return;
-  FRightText = Value;
-  Redraw();
-}
-
-void TNumLab::SetRightTextAlignment(TAlignment Value) {
-  if (Value == FRTAlignment) return;
-  FRTAlignment = Value;
-  Redraw();
-}
-
-void TNumLab::SetStateText(const std::string& Value) {
-  if (Value == FStateText) return;
-  FStateText = Value;
-  Redraw();
-}
+void TNumLab::SetRightText(const std::string& Value) { Change(FSet.FRightText, Value); }
+void TNumLab::SetRightTextAlignment(TAlignment Value) { Change(FSet.FRTAlignment, Value); }
+void TNumLab::SetStateText(const std::string& Value) { Change(FSet.FStateText, Value); }
 
 void TNumLab::SetTransparent(bool Value) {
-  if (Value == FTransParent) return;
-  FTransParent = Value;
+  if (Value == FSet.FTransParent) return;
+  FSet.FTransParent = Value;
   if (Value)
     Invalidate();
   else
     Redraw();
 }
 
-void TNumLab::SetValue(double Value) {
-  if (Value == FLabValue) return;
-  FLabValue = Value;
-  Redraw();
-}
+void TNumLab::SetValue(double Value) { Change(FSet.FLabValue, Value); }
 
 void TNumLab::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TNumLab*>(Source);
@@ -299,29 +209,7 @@ void TNumLab::Assign(TPersistent* Source) {
     TGraphicControl::Assign(Source);
     return;
   }
-  FLeftSpace = src->FLeftSpace;
-  FEmpty = src->FEmpty;
-  FLabWidth = src->FLabWidth;
-  FDecP = src->FDecP;
-  FLeftText = src->FLeftText;
-  FRightText = src->FRightText;
-  FFrameStyle = src->FFrameStyle;
-  FAlignment = src->FAlignment;
-  FRTAlignment = src->FRTAlignment;
-  FLTAlignment = src->FLTAlignment;
-  FOverFlowIndi = src->FOverFlowIndi;
-  FLabValue = src->FLabValue;
-  FStateText = src->FStateText;
-  FTransParent = src->FTransParent;
-  FColorLabBakG = src->FColorLabBakG;
-  FColorLabText = src->FColorLabText;
-  FColorOutBakG = src->FColorOutBakG;
-  FColorOutText = src->FColorOutText;
-  FColBlackLine = src->FColBlackLine;
-  FColGrayLine = src->FColGrayLine;
-  FColWhiteLine = src->FColWhiteLine;
-  FColorScheme = src->FColorScheme;
-  FDisplayType = src->FDisplayType;
+  FSet = src->FSet;
   Redraw();
 }
 
@@ -336,8 +224,8 @@ void TNumLab::AssignTo(TPersistent* Dest) {
 
 void TNumLab::MouseMove(TShiftState Shift, int X, int Y) {
   FMouseAreaCode = 0;
-  if (X > FLeftSpace) FMouseAreaCode = 1;
-  if (X > FLeftSpace + FLabWidth) FMouseAreaCode = 2;
+  if (X > FSet.FLeftSpace) FMouseAreaCode = 1;
+  if (X > FSet.FLeftSpace + FSet.FLabWidth) FMouseAreaCode = 2;
   TGraphicControl::MouseMove(Shift, X, Y);
 }
 
@@ -345,25 +233,25 @@ void TNumLab::MouseMove(TShiftState Shift, int X, int Y) {
 
 bool TNumLab::FormatValue(std::string& Text) const {
   const TFormatSettings& fs = PointSettings();
-  const double v = FLabValue;
+  const double v = FSet.FLabValue;
   int64_t n = 0;
-  switch (FDisplayType) {
-    case dtFloat: Text = Format("%*.*g", {1, FDecP, v}, fs); break;
-    case dtFixP: Text = Format("%*.*f", {1, FDecP, v}, fs); break;
-    case dtExp: Text = Format("%*.*e", {1, FDecP, v}, fs); break;
+  switch (FSet.FDisplayType) {
+    case dtFloat: Text = Format("%*.*g", {1, FSet.FDecP, v}, fs); break;
+    case dtFixP: Text = Format("%*.*f", {1, FSet.FDecP, v}, fs); break;
+    case dtExp: Text = Format("%*.*e", {1, FSet.FDecP, v}, fs); break;
     case dtInt:
       if (!RoundToInt64(v, n)) return false;
       Text = Format("%*.*d", {1, 0, n}, fs);
       break;
     case dtZeroInt:
       if (!RoundToInt64(v, n)) return false;
-      Text = Format("%.*d", {FDecP, n}, fs);
+      Text = Format("%.*d", {FSet.FDecP, n}, fs);
       break;
     case dtHex:
     case dtBin:
     case dtOct:
       if (!RoundToInt64(v, n)) return false;
-      Text = InBase(n, FDisplayType == dtHex ? 16 : (FDisplayType == dtBin ? 2 : 8));
+      Text = InBase(n, FSet.FDisplayType == dtHex ? 16 : (FSet.FDisplayType == dtBin ? 2 : 8));
       break;
     case dtDateTime:
       if (!std::isfinite(v) || v < MinDateTime || v > MaxDateTime) return false;
@@ -373,18 +261,18 @@ bool TNumLab::FormatValue(std::string& Text) const {
         return false;
       }
       break;
-    case dtState: Text = FStateText; break;
+    case dtState: Text = FSet.FStateText; break;
     case dtDeg:
     case dtDegMin:
     case dtDegMinSec:
-      if (!AngleText(v, FDisplayType, FDecP, Text)) return false;
+      if (!AngleText(v, FSet.FDisplayType, FSet.FDecP, Text)) return false;
       break;
-    case dtEEng: Text = EngineeringText(v, FDecP); break;
+    case dtEEng: Text = EngineeringText(v, FSet.FDecP); break;
     case dtEEngNoDP: Text = EngineeringText(v, 0); break;
     default: Text.clear(); break;
   }
-  if (FDisplayType != dtHex && FDisplayType != dtDateTime && FDisplayType != dtState &&
-      FDisplayType != dtBin) {
+  if (FSet.FDisplayType != dtHex && FSet.FDisplayType != dtDateTime && FSet.FDisplayType != dtState &&
+      FSet.FDisplayType != dtBin) {
     std::replace(Text.begin(), Text.end(), FComma ? '.' : ',', FComma ? ',' : '.');
     if (FPlusSign && v > 0) Text.insert(0, "+");
   }
@@ -392,11 +280,11 @@ bool TNumLab::FormatValue(std::string& Text) const {
 }
 
 std::string TNumLab::ValueTextOn(TCanvas* Canvas) {
-  if (FEmpty) return "";
+  if (FSet.FEmpty) return "";
   std::string text;
-  if (!FormatValue(text)) text = FOverFlowIndi;
+  if (!FormatValue(text)) text = FSet.FOverFlowIndi;
   if (FOnBeforeDisplay) FOnBeforeDisplay(this, text);
-  if (FDisplayType != dtState && Canvas->TextWidth(text) > FLabWidth - 6) text = FOverFlowIndi;
+  if (FSet.FDisplayType != dtState && Canvas->TextWidth(text) > FSet.FLabWidth - 6) text = FSet.FOverFlowIndi;
   return text;
 }
 
@@ -425,7 +313,7 @@ void TNumLab::Paint() {
   TCustomStyleServices* style = StyleServices();
   const bool styleFont = style->Enabled() && StyleElements().Contains(seFont);
   const bool styleClient = style->Enabled() && StyleElements().Contains(seClient);
-  const int LS = FLeftSpace, LW = FLabWidth;
+  const int LS = FSet.FLeftSpace, LW = FSet.FLabWidth;
 
   FBitmap->SetSize(W, H);
   TCanvas* c = FBitmap->Canvas();
@@ -436,7 +324,7 @@ void TNumLab::Paint() {
   const int y = (H - c->TextHeight(kSampleText)) / 2;
 
   // Background.
-  const TColor outBack = FTransParent ? clWhite : (styleClient ? style->GetStyleColor(scWindow) : FColorOutBakG);
+  const TColor outBack = FSet.FTransParent ? clWhite : (styleClient ? style->GetStyleColor(scWindow) : FSet.FColorOutBakG);
   c->Pen()->SetColor(outBack);
   c->Brush()->SetStyle(bsSolid);
   c->Brush()->SetColor(outBack);
@@ -446,7 +334,7 @@ void TNumLab::Paint() {
   const auto sideText = [&](const std::string& text, int x) {
     if (text.empty()) return;
     if (Enabled()) {
-      c->Font()->SetColor(styleFont ? style->GetStyleFontColor(sfPanelTextNormal) : FColorOutText);
+      c->Font()->SetColor(styleFont ? style->GetStyleFontColor(sfPanelTextNormal) : FSet.FColorOutText);
       c->TextOut(x, y, text);
       return;
     }
@@ -459,46 +347,46 @@ void TNumLab::Paint() {
     }
     c->Brush()->SetColor(outBack);
   };
-  if (!FLeftText.empty()) {
-    const int tw = c->TextWidth(FLeftText);
+  if (!FSet.FLeftText.empty()) {
+    const int tw = c->TextWidth(FSet.FLeftText);
     int x = 7;
-    if (FLTAlignment == taRightJustify) x = LS - tw - 5;
-    if (FLTAlignment == taCenter) x = (LS - tw) / 2;
-    sideText(FLeftText, x);
+    if (FSet.FLTAlignment == taRightJustify) x = LS - tw - 5;
+    if (FSet.FLTAlignment == taCenter) x = (LS - tw) / 2;
+    sideText(FSet.FLeftText, x);
   }
-  if (!FRightText.empty()) {
-    const int tw = c->TextWidth(FRightText);
+  if (!FSet.FRightText.empty()) {
+    const int tw = c->TextWidth(FSet.FRightText);
     int x = LS + LW + 7;
-    if (FRTAlignment == taRightJustify) x = W - tw - 6;
-    if (FRTAlignment == taCenter) x = (W - LS - LW - tw) / 2 + LS + LW + 1;
-    sideText(FRightText, x);
+    if (FSet.FRTAlignment == taRightJustify) x = W - tw - 6;
+    if (FSet.FRTAlignment == taCenter) x = (W - LS - LW - tw) / 2 + LS + LW + 1;
+    sideText(FSet.FRightText, x);
   }
 
   // The label box.
-  const TColor boxBack = styleClient ? style->GetStyleColor(scGrid) : FColorLabBakG;
-  TColor pen = FColGrayLine;
-  if (FFrameStyle == frmNone) pen = boxBack;
-  if (FFrameStyle == frmRidge) pen = FColWhiteLine;
+  const TColor boxBack = styleClient ? style->GetStyleColor(scGrid) : FSet.FColorLabBakG;
+  TColor pen = FSet.FLines.Gray;
+  if (FSet.FFrameStyle == frmNone) pen = boxBack;
+  if (FSet.FFrameStyle == frmRidge) pen = FSet.FLines.White;
   c->Pen()->SetColor(pen);
   c->Brush()->SetColor(boxBack);
   if (styleClient)
-    DrawFrame(c, FFrameStyle, LS + 1, 0, LS + LW, H - 2, style->GetSystemColor(cl3DLight),
+    DrawFrame(c, FSet.FFrameStyle, LS + 1, 0, LS + LW, H - 2, style->GetSystemColor(cl3DLight),
               style->GetSystemColor(clBtnHighlight), style->GetSystemColor(clBtnShadow),
               style->GetSystemColor(cl3DDkShadow), 0);
   else
-    DrawFrame(c, FFrameStyle, LS + 1, 0, LS + LW, H - 2, clWhite, clSilver, clGray, clBlack, 0);
+    DrawFrame(c, FSet.FFrameStyle, LS + 1, 0, LS + LW, H - 2, clWhite, clSilver, clGray, clBlack, 0);
 
   // The value.
-  if (!FEmpty) {
+  if (!FSet.FEmpty) {
     const std::string text = ValueTextOn(c);
     if (Enabled())
-      c->Font()->SetColor(styleFont ? style->GetStyleFontColor(sfPanelTextNormal) : FColorLabText);
+      c->Font()->SetColor(styleFont ? style->GetStyleFontColor(sfPanelTextNormal) : FSet.FColorLabText);
     else
       c->Font()->SetColor(clBtnShadow);
     const int tw = c->TextWidth(text);
     int x = LS + 2 + (LW - tw) / 2;
-    if (FAlignment == taLeftJustify) x = LS + 4;
-    if (FAlignment == taRightJustify) x = LS + LW - 2 - tw;
+    if (FSet.FAlignment == taLeftJustify) x = LS + 4;
+    if (FSet.FAlignment == taRightJustify) x = LS + LW - 2 - tw;
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(boxBack);
     c->TextRect(TRect(LS + 3, 2, LS + LW - 1, H - 3), x, y, text);
@@ -507,9 +395,9 @@ void TNumLab::Paint() {
   // Output.
   TCanvas* out = Canvas();
   const TCopyMode mode = out->CopyMode();
-  if (FTransParent) {
+  if (FSet.FTransParent) {
     out->Brush()->SetStyle(bsSolid);
-    out->Brush()->SetColor(FColorLabText == clBlack ? boxBack : clWhite);
+    out->Brush()->SetColor(FSet.FColorLabText == clBlack ? boxBack : clWhite);
     out->FillRect(TRect(LS + 2, 2, LS + LW, H - 2));
     out->SetCopyMode(cmSrcAnd);
   } else {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/orv_core.h"
+#include "foundation/orv_settings.h"
 #include "vcl/stdctrls.h"
 
 namespace orv {
@@ -83,58 +84,58 @@ class TNumLab : public vcl::TGraphicControl {
   // event) and repaints; other sources go to the inherited Assign.
   void Assign(vcl::TPersistent* Source) override;
 
-  vcl::TAlignment Alignment() const { return FAlignment; }
+  vcl::TAlignment Alignment() const { return FSet.FAlignment; }
   void SetAlignment(vcl::TAlignment Value);
-  vcl::TColor ColorLabBakG() const { return FColorLabBakG; }
+  vcl::TColor ColorLabBakG() const { return FSet.FColorLabBakG; }
   void SetColorLabBakG(vcl::TColor Value);
-  vcl::TColor ColorLabText() const { return FColorLabText; }
+  vcl::TColor ColorLabText() const { return FSet.FColorLabText; }
   void SetColorLabText(vcl::TColor Value);
-  vcl::TColor ColorOutBakG() const { return FColorOutBakG; }
+  vcl::TColor ColorOutBakG() const { return FSet.FColorOutBakG; }
   void SetColorOutBakG(vcl::TColor Value);
-  vcl::TColor ColorOutText() const { return FColorOutText; }
+  vcl::TColor ColorOutText() const { return FSet.FColorOutText; }
   void SetColorOutText(vcl::TColor Value);
-  TColorScheme ColorScheme() const { return FColorScheme; }
+  TColorScheme ColorScheme() const { return FSet.FColorScheme; }
   // colsFixed makes the grey and white frame lines clGray and clWhite, any other scheme
   // clBtnShadow and clBtnHighlight.
   void SetColorScheme(TColorScheme Value);
   bool Comma() const { return FComma; }
   void SetComma(bool Value);
-  TDisplay DisplayType() const { return FDisplayType; }
+  TDisplay DisplayType() const { return FSet.FDisplayType; }
   void SetDisplayType(TDisplay Value);
   const std::string& DTFormat() const { return FDtFormat; }
   void SetDTFormat(const std::string& Value);
-  bool Empty() const { return FEmpty; }
+  bool Empty() const { return FSet.FEmpty; }
   void SetEmpty(bool Value);
   // Stores the value even when unchanged, enables the control and refreshes it.
   void SetEnabled(bool Value) override;
   bool ForcePlusSign() const { return FPlusSign; }
   void SetForcePlusSign(bool Value);
-  TFrameStyle FrameStyle() const { return FFrameStyle; }
+  TFrameStyle FrameStyle() const { return FSet.FFrameStyle; }
   void SetFrameStyle(TFrameStyle Value);
-  int LabelWidth() const { return FLabWidth; }
+  int LabelWidth() const { return FSet.FLabWidth; }
   void SetLabelWidth(int Value);  // not limited
-  int LeftSpace() const { return FLeftSpace; }
+  int LeftSpace() const { return FSet.FLeftSpace; }
   // Negative values are ignored; others are limited to the control's Width.
   void SetLeftSpace(int Value);
-  const std::string& LeftText() const { return FLeftText; }
+  const std::string& LeftText() const { return FSet.FLeftText; }
   void SetLeftText(const std::string& Value);
-  vcl::TAlignment LeftTextAlignment() const { return FLTAlignment; }
+  vcl::TAlignment LeftTextAlignment() const { return FSet.FLTAlignment; }
   void SetLeftTextAlignment(vcl::TAlignment Value);
-  const std::string& OverflowIndicator() const { return FOverFlowIndi; }
+  const std::string& OverflowIndicator() const { return FSet.FOverFlowIndi; }
   void SetOverflowIndicator(const std::string& Value);
-  int Precision() const { return FDecP; }
+  int Precision() const { return FSet.FDecP; }
   // Negative values are ignored; others are limited to 15.
   void SetPrecision(int Value);
-  const std::string& RightText() const { return FRightText; }
+  const std::string& RightText() const { return FSet.FRightText; }
   void SetRightText(const std::string& Value);
-  vcl::TAlignment RightTextAlignment() const { return FRTAlignment; }
+  vcl::TAlignment RightTextAlignment() const { return FSet.FRTAlignment; }
   void SetRightTextAlignment(vcl::TAlignment Value);
-  const std::string& StateText() const { return FStateText; }
+  const std::string& StateText() const { return FSet.FStateText; }
   void SetStateText(const std::string& Value);
-  bool Transparent() const { return FTransParent; }
+  bool Transparent() const { return FSet.FTransParent; }
   // Switching it on invalidates the control, so the parent repaints below it.
   void SetTransparent(bool Value);
-  double Value() const { return FLabValue; }
+  double Value() const { return FSet.FLabValue; }
   void SetValue(double Value);
   const TBeforeDisplayEvent& OnBeforeDisplay() const { return FOnBeforeDisplay; }
   void SetOnBeforeDisplay(TBeforeDisplayEvent Value) { FOnBeforeDisplay = std::move(Value); }
@@ -142,9 +143,9 @@ class TNumLab : public vcl::TGraphicControl {
   // The part under the mouse at its last move: 0 left text, 1 box, 2 right text.
   int MouseAreaCode() const { return FMouseAreaCode; }
   // The frame line colours the colour scheme chose.
-  vcl::TColor ColBlackLine() const { return FColBlackLine; }
-  vcl::TColor ColGrayLine() const { return FColGrayLine; }
-  vcl::TColor ColWhiteLine() const { return FColWhiteLine; }
+  vcl::TColor ColBlackLine() const { return FSet.FLines.Black; }
+  vcl::TColor ColGrayLine() const { return FSet.FLines.Gray; }
+  vcl::TColor ColWhiteLine() const { return FSet.FLines.White; }
 
   // The value text as the box shows it with the control's font: OnBeforeDisplay is raised and the
   // overflow rule applied. "" when Empty.
@@ -163,34 +164,39 @@ class TNumLab : public vcl::TGraphicControl {
   std::string ValueTextOn(vcl::TCanvas* Canvas);
   // Paint, or Invalidate where painting over the last picture would be wrong (see the class).
   void Redraw();
+  // The setter step: store when different, then Redraw.
+  template <class T>
+  void Change(T& Field, const T& Value);
 
-  int FLeftSpace = 35;
-  bool FEmpty = false;
-  int FLabWidth = 80;
-  int FDecP = 2;
+  // What Assign copies.
+  struct TSettings {
+    int FLeftSpace = 35;
+    bool FEmpty = false;
+    int FLabWidth = 80;
+    int FDecP = 2;
+    bool FTransParent = false;
+    std::string FLeftText;
+    std::string FRightText;
+    TFrameStyle FFrameStyle = frmSunken;
+    std::string FStateText = "undefined";
+    vcl::TAlignment FAlignment = vcl::taCenter;
+    vcl::TAlignment FLTAlignment = vcl::taRightJustify;
+    vcl::TAlignment FRTAlignment = vcl::taLeftJustify;
+    std::string FOverFlowIndi = "*********";
+    double FLabValue = 0;
+    vcl::TColor FColorLabBakG = vcl::clBtnFace;
+    vcl::TColor FColorLabText = vcl::clBlack;
+    vcl::TColor FColorOutBakG = vcl::clBtnFace;
+    vcl::TColor FColorOutText = vcl::clBlack;
+    TFrameLines FLines;
+    TColorScheme FColorScheme = colsFixed;
+    TDisplay FDisplayType = dtFixP;
+  };
+  TSettings FSet;
   bool FComma = false;
   bool FPlusSign = false;
-  bool FTransParent = false;
-  std::string FLeftText;
-  std::string FRightText;
-  TFrameStyle FFrameStyle = frmSunken;
-  std::string FStateText = "undefined";
-  vcl::TAlignment FAlignment = vcl::taCenter;
-  vcl::TAlignment FLTAlignment = vcl::taRightJustify;
-  vcl::TAlignment FRTAlignment = vcl::taLeftJustify;
   int FMouseAreaCode = 0;
-  std::string FOverFlowIndi = "*********";
-  double FLabValue = 0;
   bool FEnabled = true;
-  vcl::TColor FColorLabBakG = vcl::clBtnFace;
-  vcl::TColor FColorLabText = vcl::clBlack;
-  vcl::TColor FColorOutBakG = vcl::clBtnFace;
-  vcl::TColor FColorOutText = vcl::clBlack;
-  vcl::TColor FColBlackLine = vcl::clBlack;
-  vcl::TColor FColGrayLine = vcl::clGray;
-  vcl::TColor FColWhiteLine = vcl::clWhite;
-  TColorScheme FColorScheme = colsFixed;
-  TDisplay FDisplayType = dtFixP;
   std::string FDtFormat = "mmm-dd, yyyy";
   TBeforeDisplayEvent FOnBeforeDisplay;
 

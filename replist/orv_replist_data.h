@@ -67,7 +67,8 @@ const char* RepListXmlTagText(TRepListXmlTag Tag);
 // Whether the text file FName (a Windows path) holds a report-list document with the identifier
 // DataID: a line that holds "<replist" and "orvkit" and, when DataID is not empty, id="..." with
 // that identifier (blanks around it ignored; case ignored throughout). An empty DataID accepts
-// any identifier, also none. A file that cannot be opened raises EInOutError.
+// any identifier, also none. An id whose closing quote is missing runs to the end of the line.
+// A file that cannot be opened raises EInOutError.
 bool CheckIfValidReplist(const std::string& FName, const std::string& DataID);
 // The same for the lines of a stream from its current position; the stream is left after the last
 // line read. Lines are read up to 64 KiB each (the rest of a longer line is skipped).
@@ -249,8 +250,11 @@ class TRLData : public vcl::TComponent {
                 int FirstCol, int FirstRow, int LastCol, int LastRow);
   // Replaces the table by the records of the file: as many columns as the widest record, one row
   // per record (after the header records), cells cut to 255 bytes. Columns that remain keep their
-  // formats and check modes (check cells come in unchecked); without header records the names are
-  // "C-k". The result is the number of rows read.
+  // names (unless a header record names them), formats and check modes (check cells come in
+  // unchecked); new columns are named "C-k". An empty file keeps the column count and leaves no
+  // rows. The common header and the comment stay unless a header record brings a common header.
+  // A single-column file cannot tell a common header line from the names line: with one field in
+  // both first records, the first is taken as the names. The result is the number of rows read.
   int ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders);
   // Writes the lines of the text file into column Column (0..NrOfColumns; others raise
   // EORVRLDataError), one per row from FirstRow (below 1 counts as 1), adding rows as needed. The

@@ -166,7 +166,9 @@ std::string TrimBlanks(std::string_view s) {
 
 // Strict decimal integer (blanks around allowed) within Lo..Hi.
 bool ReadInt(std::string_view s, int64_t Lo, int64_t Hi, int64_t& v) {
-  const std::string t = TrimBlanks(s);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  const std::string_view t = s;
   if (t.empty() || t.size() > 12) return false;
   v = 0;
   for (char c : t) {
@@ -193,27 +195,43 @@ bool RootLineAccepted(const std::string& line, const std::string& wanted) {
 
 // ---- CSV reading
 
-// Walks the records of a CSV text field by field.
+// Walks the records of a CSV file field by field, reading it in blocks, so that a large file
+// never sits in memory whole.
 class TCSVReader {
  public:
-  TCSVReader(std::string_view Text, char Delim) : FText(Text), FDelim(Delim) {
-    if (FText.substr(0, 3) == "\xEF\xBB\xBF") FPos = 3;
+  TCSVReader(const std::string& FName, char Delim) : FFile(FName, vcl::fmOpenRead | vcl::fmShareDenyWrite) {
+    for (char c : {Delim, '\r', '\n', '"'}) FStop[static_cast<uint8_t>(c)] = true;
+    FDelim = Delim;
+    More();
+    if (std::string_view(FBuf).substr(0, 3) == "\xEF\xBB\xBF") FPos = 3;
   }
-  bool AtEnd() const { return FPos >= FText.size(); }
-  // The next field into Field (a view into the text or into Scratch); EndOfRecord tells whether the
-  // record ends after it. Raises EORVRLDataError for a malformed quoted field.
+  bool AtEnd() {
+    SkipPendingLF();
+    while (FPos >= FBuf.size())
+      if (!More()) return true;
+    return false;
+  }
+  // The next field into Field (a view valid until the next call, into the block or into Scratch);
+  // EndOfRecord tells whether the record ends after it. Raises EORVRLDataError for a malformed
+  // quoted field.
   void Next(std::string_view& Field, bool& EndOfRecord, std::string& Scratch) {
-    const size_t n = FText.size();
-    if (FPos < n && FText[FPos] == '"') {
-      const size_t start = FPos;
+    SkipPendingLF();
+    if (FPos >= FBuf.size()) More();
+    if (FPos < FBuf.size() && FBuf[FPos] == '"') {
       ++FPos;
       Scratch.clear();
       for (;;) {
-        const size_t q = FText.find('"', FPos);
-        if (q == std::string_view::npos) Fail("CSV: a quoted field does not end (line " + LineOf(start) + ")");
-        Scratch.append(FText.data() + FPos, q - FPos);
+        const size_t q = FBuf.find('"', FPos);
+        if (q == std::string::npos) {
+          Scratch.append(FBuf, FPos, std::string::npos);
+          FPos = FBuf.size();
+          if (!More()) Fail("CSV: a quoted field does not end (record " + std::to_string(FRecord) + ")");
+          continue;
+        }
+        Scratch.append(FBuf, FPos, q - FPos);
         FPos = q + 1;
-        if (FPos < n && FText[FPos] == '"') {
+        if (FPos >= FBuf.size()) More();
+        if (FPos < FBuf.size() && FBuf[FPos] == '"') {
           Scratch.push_back('"');
           ++FPos;
           continue;
@@ -221,33 +239,70 @@ class TCSVReader {
         break;
       }
       Field = Scratch;
-      if (FPos < n && FText[FPos] != FDelim && FText[FPos] != '\r' && FText[FPos] != '\n')
-        Fail("CSV: text after a closing quote (line " + LineOf(FPos) + ")");
+      if (FPos < FBuf.size() && FBuf[FPos] != FDelim && FBuf[FPos] != '\r' && FBuf[FPos] != '\n')
+        Fail("CSV: text after a closing quote (record " + std::to_string(FRecord) + ")");
     } else {
       size_t e = FPos;
-      while (e < n && FText[e] != FDelim && FText[e] != '\r' && FText[e] != '\n') ++e;
-      if (std::memchr(FText.data() + FPos, '"', e - FPos) != nullptr)
-        Fail("CSV: a quote inside an unquoted field (line " + LineOf(FPos) + ")");
-      Field = FText.substr(FPos, e - FPos);
+      for (;;) {
+        while (e < FBuf.size() && !FStop[static_cast<uint8_t>(FBuf[e])]) ++e;
+        if (e < FBuf.size()) break;
+        const size_t scanned = e - FPos;
+        if (!More()) break;
+        e = FPos + scanned;
+      }
+      if (e < FBuf.size() && FBuf[e] == '"')
+        Fail("CSV: a quote inside an unquoted field (record " + std::to_string(FRecord) + ")");
+      Field = std::string_view(FBuf).substr(FPos, e - FPos);
       FPos = e;
     }
-    if (FPos < n && FText[FPos] == FDelim) {
+    // The character after the field is in the block (or the file has ended).
+    if (FPos < FBuf.size() && FBuf[FPos] == FDelim) {
       ++FPos;
       EndOfRecord = false;
       return;
     }
     EndOfRecord = true;
-    if (FPos < n && FText[FPos] == '\r') ++FPos;
-    if (FPos < n && FText[FPos] == '\n') ++FPos;
+    ++FRecord;
+    if (FPos < FBuf.size() && FBuf[FPos] == '\r') {
+      ++FPos;
+      FPendingLF = true;  // an LF may follow in the next block; skipped before the next read
+    } else if (FPos < FBuf.size() && FBuf[FPos] == '\n') {
+      ++FPos;
+    }
   }
 
  private:
-  std::string LineOf(size_t pos) const {
-    return std::to_string(1 + std::count(FText.begin(), FText.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+  static constexpr size_t kBlock = size_t{1} << 20;
+  // Drops what was read, appends the next block; false when the file has ended.
+  bool More() {
+    if (FEof) return false;
+    FBuf.erase(0, FPos);
+    FPos = 0;
+    const size_t old = FBuf.size();
+    FBuf.resize(old + kBlock);
+    const int64_t n = FFile.Read(FBuf.data() + old, static_cast<int64_t>(kBlock));
+    FBuf.resize(old + static_cast<size_t>(std::max<int64_t>(n, 0)));
+    FTotal += std::max<int64_t>(n, 0);
+    if (FTotal > kMaxDocumentBytes) Fail("CSV: \"" + FFile.FileName() + "\" is larger than 1 GiB");
+    if (n <= 0) FEof = true;
+    return n > 0;
   }
-  std::string_view FText;
-  char FDelim;
+  void SkipPendingLF() {
+    if (!FPendingLF) return;
+    FPendingLF = false;
+    if (FPos >= FBuf.size()) More();
+    if (FPos < FBuf.size() && FBuf[FPos] == '\n') ++FPos;
+  }
+
+  vcl::TFileStream FFile;
+  std::string FBuf;
   size_t FPos = 0;
+  int64_t FTotal = 0;
+  int64_t FRecord = 1;
+  bool FEof = false;
+  bool FPendingLF = false;
+  char FDelim = ',';
+  bool FStop[256] = {};  // the bytes that end an unquoted field
 };
 
 // The cell bytes of a field: UTF-8 converted to the code page, or the bytes themselves for a file
@@ -385,14 +440,13 @@ int TRLData::ExportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool 
 
 int TRLData::ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool IncludeColHeaders) {
   const char delim = CSVDelimiterChar(Delimiter);
-  const std::string text = ReadFile(FName);
-  const bool utf8 = ValidUtf8(text);
 
-  // First pass: the shape, from the records themselves.
+  // First pass: the shape, from the records themselves, and whether the file is UTF-8.
   std::vector<int> widths;  // fields of the first two records
   int64_t records = 0, maxFields = 0;
+  bool utf8 = true;
   {
-    TCSVReader rd(text, delim);
+    TCSVReader rd(FName, delim);
     std::string scratch;
     std::string_view field;
     while (!rd.AtEnd()) {
@@ -400,6 +454,7 @@ int TRLData::ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool 
       bool end = false;
       while (!end) {
         rd.Next(field, end, scratch);
+        utf8 = utf8 && (IsAscii(field) || ValidUtf8(field));
         ++fields;
       }
       if (records < 2) widths.push_back(static_cast<int>(std::min<int64_t>(fields, INT32_MAX)));
@@ -432,7 +487,7 @@ int TRLData::ImportCSV(const std::string& FName, TCSVDelimiters Delimiter, bool 
   fresh.FComment = FComment;
   fresh.FDataID = FDataID;
 
-  TCSVReader rd(text, delim);
+  TCSVReader rd(FName, delim);
   std::string scratch, cell, checked;
   std::string_view field;
   const auto utf8Text = [&](std::string_view f) { return utf8 ? std::string(f) : vcl::AnsiToUtf8(f); };
@@ -586,22 +641,40 @@ std::string Unhex(std::string_view s, const char* tag) {
   return out;
 }
 
-// The text of an element (UTF-8): its character data, decoded when hex-coded.
-std::string NodeText(const pugi::xml_node& n) {
-  std::string t;
-  for (pugi::xml_node k = n.first_child(); k; k = k.next_sibling())
-    if (k.type() == pugi::node_pcdata || k.type() == pugi::node_cdata) t += k.value();
-  if (std::strcmp(n.attribute("enc").value(), "hex") == 0) return Unhex(t, n.name());
-  return t;
+// The text of an element (UTF-8): its character data, decoded when hex-coded. Scratch holds it
+// when it is not one piece of the document.
+std::string_view NodeText(const pugi::xml_node& n, std::string& Scratch) {
+  const pugi::xml_node first = n.first_child();
+  const bool hex = n.attribute("enc") && std::strcmp(n.attribute("enc").value(), "hex") == 0;
+  if (!hex && (!first || (first.type() == pugi::node_pcdata && !first.next_sibling()))) return first ? first.value() : "";
+  Scratch.clear();
+  for (pugi::xml_node k = first; k; k = k.next_sibling())
+    if (k.type() == pugi::node_pcdata || k.type() == pugi::node_cdata) Scratch += k.value();
+  if (hex) Scratch = Unhex(Scratch, n.name());
+  return Scratch;
 }
 
-bool NameIs(const pugi::xml_node& n, const char* name) { return LowerAscii(n.name()) == name; }
+std::string NodeText(const pugi::xml_node& n) {
+  std::string scratch;
+  return std::string(NodeText(n, scratch));
+}
+
+// Element and attribute names compare without regard to ASCII case.
+bool NameIs(const char* name, const char* lower) {
+  for (; *name != 0 && *lower != 0; ++name, ++lower) {
+    const char c = *name >= 'A' && *name <= 'Z' ? static_cast<char>(*name - 'A' + 'a') : *name;
+    if (c != *lower) return false;
+  }
+  return *name == 0 && *lower == 0;
+}
+bool NameIs(const pugi::xml_node& n, const char* lower) { return NameIs(n.name(), lower); }
 
 int IntAttr(const pugi::xml_node& n, const char* attr, int64_t Lo, int64_t Hi) {
   int64_t v = 0;
-  if (!ReadInt(n.attribute(attr).value(), Lo, Hi, v))
-    Fail(std::string("XML: <") + n.name() + "> " + attr + "=\"" + n.attribute(attr).value() + "\" is not in " +
-         std::to_string(Lo) + ".." + std::to_string(Hi) + " (offset " + std::to_string(n.offset_debug()) + ")");
+  const char* text = n.attribute(attr).value();
+  if (!ReadInt(text, Lo, Hi, v))
+    Fail(std::string("XML: <") + n.name() + "> " + attr + "=\"" + text + "\" is not in " + std::to_string(Lo) + ".." +
+         std::to_string(Hi) + " (offset " + std::to_string(n.offset_debug()) + ")");
   return static_cast<int>(v);
 }
 
@@ -619,14 +692,14 @@ bool TRLData::ReadXML(std::string_view Text, const std::string& DataID) {
   for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute()) {
     if (LowerAscii(a.name()).find("orvkit") != std::string::npos || LowerAscii(a.value()).find("orvkit") != std::string::npos)
       family = true;
-    if (LowerAscii(a.name()) == "id") id = TrimBlanks(a.value());
+    if (NameIs(a.name(), "id")) id = TrimBlanks(a.value());
   }
   if (!family) return false;
   if (!DataID.empty() && vcl::AnsiLowerCase(id) != vcl::AnsiLowerCase(TrimBlanks(DataID))) return false;
 
   // The counts first; the document's size must justify them before anything is allocated.
   int64_t cols = -1, rows = -1;
-  for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
+  for (pugi::xml_node n = root.first_child(); n && (cols < 0 || rows < 0); n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;
     if (NameIs(n, "numcols") && cols < 0 && !ReadInt(NodeText(n), 1, INT32_MAX, cols))
       Fail("XML: <numcols> must be a number from 1");
@@ -662,19 +735,21 @@ bool TRLData::ReadXML(std::string_view Text, const std::string& DataID) {
     }
   }
   TStringArray* s = fresh.Strings;
-  std::string raw;
+  std::string scratch, converted, withCheck;
   const int64_t total = rows * (cols + 1);
   int64_t done = 0;
   for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element || !NameIs(n, "cell")) continue;
     const int c = IntAttr(n, "col", 0, cols);
     const int r = IntAttr(n, "row", 1, rows);
-    raw = ShortOf(NodeText(n));
+    std::string_view bytes = CellBytes(NodeText(n, scratch), true, converted);
     if (fresh.IsCheckCol(c)) {
-      const std::string st = LowerAscii(n.attribute("checked").value());
-      raw.insert(raw.begin(), st == "true" || st == "1" ? 'X' : ' ');
+      const char* st = n.attribute("checked").value();
+      withCheck.assign(1, NameIs(st, "true") || std::strcmp(st, "1") == 0 ? 'X' : ' ');
+      withCheck.append(bytes);
+      bytes = withCheck;
     }
-    s->SetString(c, r, raw);
+    s->SetString(c, r, bytes);
     Progress(++done, total);
   }
   TakeTable(fresh);

@@ -668,6 +668,153 @@ object GalleryForm: TForm
           Text = '$1F'
         end
       end
+      // Drawn numeric fields: one per input format, one with spin buttons over a range, one with a
+      // gauge; each change is mirrored into the label below them
+      object NumIO2Group: TGroupBox
+        Left = 6
+        Top = 158
+        Width = 740
+        Height = 172
+        Caption = 'Drawn numeric fields'
+        object NumIO2Exp: TNumIO2
+          Left = 12
+          Top = 22
+          Width = 230
+          LeftSpace = 70
+          TextBoxWidth = 130
+          LeftText = 'itExp'
+          InputFormat = itExp
+          SignificantDigits = 4
+          RangeLow = -1000000
+          RangeHigh = 1000000
+          Value = 1234.5
+          OnChange = NumIO2Change
+        end
+        object NumIO2Float: TNumIO2
+          Left = 12
+          Top = 56
+          Width = 230
+          LeftSpace = 70
+          TextBoxWidth = 130
+          LeftText = 'itFloat'
+          Value = 12.5
+          Beep = True
+          OnChange = NumIO2Change
+        end
+        object NumIO2FixPoint: TNumIO2
+          Left = 12
+          Top = 90
+          Width = 230
+          LeftSpace = 70
+          TextBoxWidth = 130
+          LeftText = 'itFixPoint'
+          InputFormat = itFixPoint
+          FixPointDecPlaces = 3
+          Value = 3.142
+          Alignment = taRightJustify
+          OnChange = NumIO2Change
+        end
+        object NumIO2Int: TNumIO2
+          Left = 12
+          Top = 124
+          Width = 230
+          LeftSpace = 70
+          TextBoxWidth = 130
+          LeftText = 'itInt'
+          InputFormat = itInt
+          RangeLow = -100000
+          RangeHigh = 100000
+          Value = 2000
+          OnChange = NumIO2Change
+        end
+        object NumIO2Hex: TNumIO2
+          Left = 252
+          Top = 22
+          Width = 230
+          LeftSpace = 70
+          TextBoxWidth = 130
+          LeftText = 'itHex'
+          InputFormat = itHex
+          Value = 255
+          OnChange = NumIO2Change
+        end
+        object NumIO2Oct: TNumIO2
+          Left = 252
+          Top = 56
+          Width = 230
+          LeftSpace = 70
+          TextBoxWidth = 130
+          LeftText = 'itOct'
+          InputFormat = itOct
+          Value = 64
+          OnChange = NumIO2Change
+        end
+        object NumIO2Bin: TNumIO2
+          Left = 252
+          Top = 90
+          Width = 230
+          LeftSpace = 70
+          TextBoxWidth = 130
+          LeftText = 'itBin'
+          InputFormat = itBin
+          Value = 5
+          Alignment = taRightJustify
+          OnChange = NumIO2Change
+        end
+        object NumIO2Dynamic: TNumIO2
+          Left = 252
+          Top = 124
+          Width = 230
+          LeftSpace = 70
+          TextBoxWidth = 130
+          LeftText = 'itDynamic'
+          InputFormat = itDynamic
+          Text = '$1F'
+          OnChange = NumIO2Change
+        end
+        object NumIO2Spin: TNumIO2
+          Left = 492
+          Top = 22
+          Width = 236
+          LeftSpace = 50
+          TextBoxWidth = 90
+          LeftText = 'Steps'
+          RightText = '0..10'
+          ButVisible = True
+          ButIncrem = 0.5
+          FixPointDecPlaces = 1
+          RangeHigh = 10
+          Value = 7.5
+          OnChange = NumIO2Change
+        end
+        object NumIO2Gauge: TNumIO2
+          Left = 492
+          Top = 56
+          Width = 236
+          Height = 44
+          LeftSpace = 50
+          TextBoxWidth = 90
+          LeftText = 'Level'
+          RightText = '%'
+          RangeHigh = 100
+          Value = 60
+          GaugeVisible = True
+          GaugeLeftMargin = 50
+          GaugeWidth = 92
+          GaugeHeight = 10
+          OnChange = NumIO2Change
+          OnGaugeChange = NumIO2GaugeChange
+        end
+        object NumIO2Mirror: TNumLab
+          Left = 492
+          Top = 122
+          Width = 236
+          LeftSpace = 50
+          LabelWidth = 90
+          LeftText = 'Last'
+          RightText = 'changed'
+        end
+      end
     end
 
     object TabReportList: TTabSheet
@@ -749,6 +896,56 @@ object GalleryForm: TForm
           NrOfRows = 0
           ColorEmptyMsg = clGray
           EmptyMessage = 'No events recorded|Add a row to begin the log'
+        end
+      end
+    end
+
+    object TabTableEditor: TTabSheet
+      Caption = 'Table editor'
+      // Numeric table editor: 6 x 20 measured values with column and row names and attributes,
+      // several precisions, a nominal column, marked cells and a cell that holds no number (the
+      // values are filled in main.cpp); the line below reports the selection as it moves. Copy puts
+      // the selected block on the clipboard; Paste numbers writes the numbers of whatever text the
+      // clipboard holds from the selected cell on (TableEditorCopyClick, TableEditorPasteClick)
+      object TableEditorGroup: TGroupBox
+        Left = 6
+        Top = 6
+        Width = 740
+        Height = 376
+        Caption = 'Numeric table editor'
+        object TableEditor: TNTabEd
+          Left = 12
+          Top = 22
+          Width = 716
+          Height = 318
+          NrOfColumns = 6
+          NrOfRows = 20
+          DefaultColWidth = 96
+          DefaultRowHeight = 20
+          DrawingStyle = gdsGradient
+          NumWidth = 6
+          Comment = 'Spring test bench, run 14'
+          OnSelectionChanged = TableEditorSelection
+        end
+        object TableEditorCopyButton: TButton
+          Left = 12
+          Top = 344
+          Caption = 'Copy'
+          OnClick = TableEditorCopyClick
+        end
+        object TableEditorPasteButton: TButton
+          Left = 93
+          Top = 344
+          Width = 100
+          Caption = 'Paste numbers'
+          OnClick = TableEditorPasteClick
+        end
+        object TableEditorNote: TLabel
+          Left = 204
+          Top = 348
+          Width = 524
+          AutoSize = False
+          Caption = 'Cell 1:1'
         end
       end
     end

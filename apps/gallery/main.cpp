@@ -32,10 +32,12 @@
 #include "graphics/orv_gradfill.h"
 #include "graphics/orv_rotlab.h"
 #include "graphics/orv_thumbnails.h"
+#include "numeric/orv_numio2.h"
 #include "numeric/orv_numlab.h"
 #include "indicators/orv_meter.h"
 #include "indicators/orv_progbar.h"
 #include "indicators/orv_sevenseg.h"
+#include "ntabed/orv_ntabed.h"
 #include "replist/orv_replist_view.h"
 #include "vcl/buttons.h"
 #include "vcl/comctrls.h"
@@ -114,6 +116,76 @@ struct Gallery {
     }
   }
 
+  // The table editor's measured values: forces and lengths of twenty springs with names and
+  // attributes, several precisions, a nominal column of materials, marked cells and a failed
+  // reading.
+  void FillTableEditor() {
+    auto* table = Find<orv::TNTabEd>(Form, "TableEditor");
+    if (table == nullptr || table->NrOfColumns() < 6 || table->NrOfRows() < 20) return;
+    table->SetSuppressPaint(true);
+    static const char* const names[] = {"Force (N)", "Length (mm)", "Rate (N/mm)", "Temp (C)", "Material", "Cycles"};
+    static const int precisions[] = {2, 3, 4, 1, 0, -1};
+    for (int c = 1; c <= 6; ++c) {
+      table->SetColName(c, names[c - 1]);
+      table->SetPrecision(c, precisions[c - 1]);
+      table->SetColAttrib(c, c <= 3 ? 1 : 2);
+    }
+    table->Data->SetMScaleType(5, orv::mstNominal);
+    table->Data->SetNominalID(5, 1, "steel");
+    table->Data->SetNominalID(5, 2, "bronze");
+    table->Data->SetNominalID(5, 3, "titanium");
+    for (int r = 1; r <= 20; ++r) {
+      table->SetRowName(r, "Spring " + std::to_string(r));
+      table->SetRowAttrib(r, r % 4);
+      const double rate = 1.8 + 0.05 * r;
+      const double force = 12.5 * r + 0.37 * (r % 3);
+      table->SetElem(1, r, force);
+      table->SetElem(2, r, 40.0 + force / rate);
+      table->SetElem(3, r, rate);
+      table->SetElem(4, r, 20.5 + 0.25 * (r % 5));
+      table->SetElem(5, r, 1 + r % 3);
+      table->SetElem(6, r, 1e5 * r * r);
+    }
+    table->SetCellState(2, 7, orv::dtsNotANumber);  // the gauge failed on this one
+    table->SetElemMarkedA(1, 4, true);
+    table->SetElemMarkedB(3, 9, true);
+    table->SetElemMarkedA(4, 2, true);
+    table->SetElemMarkedB(4, 2, true);
+    table->SetSuppressPaint(false);
+  }
+
+  void TableEditorSelection(TObject* Sender) {
+    auto* table = dynamic_cast<orv::TNTabEd*>(Sender);
+    auto* note = Find<TLabel>(Form, "TableEditorNote");
+    if (table == nullptr || note == nullptr) return;
+    const TGridRect s = table->Selection();
+    const int c = s.Left - table->ColOffset(), r = s.Top - table->RowOffset();
+    std::string text = "Cell " + std::to_string(c) + ":" + std::to_string(r) + "  " + table->GetColName(c) + " of " +
+                       table->GetRowName(r) + " = " + table->CellText(c, r);
+    if (s.Right > s.Left || s.Bottom > s.Top)
+      text += "  (" + std::to_string(s.Right - s.Left + 1) + " x " + std::to_string(s.Bottom - s.Top + 1) + " selected)";
+    note->SetCaption(text);
+  }
+
+  // Copy and Paste numbers: the selected block to the clipboard, and the numbers of any clipboard
+  // text into the table from the selected cell on.
+  void TableEditorClipboard(bool Paste) {
+    auto* table = Find<orv::TNTabEd>(Form, "TableEditor");
+    if (table == nullptr) return;
+    if (!Paste) {
+      table->PopupMenuClickCopy(table);
+      Status("Copied the selected cells.");
+      return;
+    }
+    int cols = 1, rows = 1;
+    if (!table->GetClipMatrixSize(cols, rows)) {
+      Status("The clipboard holds no numbers.");
+      return;
+    }
+    table->PopupMenuClickExtClip(table);
+    Status("Pasted " + std::to_string(cols) + " x " + std::to_string(rows) + " numbers from the clipboard.");
+  }
+
   // Filters the report list live by the filter edit in the mode the combo box names, keeping the
   // sort; a bad expression leaves the list as it was and shows its error.
   void ReportFilter() {
@@ -172,6 +244,7 @@ struct Gallery {
   // cells, and the tree's first level (each family's members arrive when it is first expanded).
   void Create(TObject*) {
     FillReportLists();
+    FillTableEditor();
     ReportFilter();  // a filter text the form file brings applies from the start
     PrepareCalendarAndFolders();
     PreparePictures();
@@ -556,6 +629,15 @@ struct Gallery {
       label->SetCaption("Clicked " + std::to_string(Clicks) + (Clicks == 1 ? " time" : " times"));
   }
 
+  // A drawn numeric field changed by the user: its value and its name go to the mirror label.
+  void NumIO2Changed(TObject* Sender) {
+    auto* field = dynamic_cast<orv::TNumIO2*>(Sender);
+    auto* mirror = Find<orv::TNumLab>(Form, "NumIO2Mirror");
+    if (field == nullptr || mirror == nullptr) return;
+    mirror->SetValue(field->Value());
+    mirror->SetRightText(field->LeftText());
+  }
+
   // The members of a family, loaded the first time it opens.
   void Expanding(TObject*, TTreeNode* Node, bool&) {
     if (Node->Count() > 0 || Node->Parent() != nullptr) return;
@@ -644,6 +726,9 @@ struct Gallery {
               if (meter != nullptr && label == meter->ScaleLabelText(meter->MeterMaxValue())) label.clear();
             })
         .Add<TNotifyEvent>("CountClick", [this](TObject* s) { Count(s); })
+        .Add<TNotifyEvent, orv::TNTabEd>("TableEditorSelection", [this](TObject* s) { TableEditorSelection(s); })
+        .Add<TNotifyEvent, TButton>("TableEditorCopyClick", [this](TObject*) { TableEditorClipboard(false); })
+        .Add<TNotifyEvent, TButton>("TableEditorPasteClick", [this](TObject*) { TableEditorClipboard(true); })
         .Add<TNotifyEvent>("ReportFilterChange", [this](TObject*) { ReportFilter(); })
         .Add<TNotifyEvent, TButton>("ReportExportClick", [this](TObject*) { ReportExport(); })
         .Add<TNotifyEvent, TButton>("ReportImportClick", [this](TObject*) { ReportImport(); })
@@ -692,6 +777,9 @@ struct Gallery {
         })
         .Add<TNotifyEvent, orv::TOnOffBut>("OnOffClick", [this](TObject* s) { OnOffClicked(s); })
         .Add<TNotifyEvent, orv::TRepSpeedButton>("RepeatStep", [this](TObject* s) { RepeatStep(s); })
+        .Add<TNotifyEvent, orv::TNumIO2>("NumIO2Change", [this](TObject* s) { NumIO2Changed(s); })
+        .Add<orv::TOnGaugeChangeEvent, orv::TNumIO2>(
+            "NumIO2GaugeChange", [this](TObject* s, TShiftState, double) { NumIO2Changed(s); })
         .Add<TNotifyEvent, orv::TColSel>("ColourChange", [this](TObject* s) { ColourChanged(s); })
         .Add<orv::TMarkClickEvent, orv::TMarkSel>("MarkPicked", [this](TObject* s, int, int, int mark) {
           if (dynamic_cast<orv::TMarkSel*>(s) != nullptr) ShowMark(mark);

@@ -12,6 +12,8 @@
 #include "support/pixels.h"
 #include "support/platform_test.h"
 #include "support/temp_drive.h"
+#include "vcl/forms.h"
+#include "vcl/streaming.h"
 
 using namespace orv;
 using namespace vcl;
@@ -60,6 +62,46 @@ TEST_F(MeterPaintTest, DefaultDialAtNamedPixels) {
   EXPECT_TRUE(PixelIs(C, 274, 21, clGray)) << "high lamp, off";
   Meter->SetColorScheme(colsSystem);
   EXPECT_TRUE(PixelIs(C, 296, 100, clBtnShadow));
+}
+
+TEST_F(MeterPaintTest, FrameStyles) {
+  struct Case {
+    TFrameStyle Style;
+    TColor Left, Inner, Right, Bottom;  // at (0, 100), (1, 100), (296, 100), (100, 208)
+  };
+  const TColor dial = clWhite, rim = clBtnFace;
+  const Case cases[] = {
+      {frmNone, rim, rim, rim, rim},
+      {frmSingle, dial, rim, dial, dial},
+      {frmSunken, clGray, rim, clWhite, clWhite},
+      {frmRaised, clWhite, rim, clGray, clGray},
+      {frmRidge, clWhite, clGray, clGray, clGray},
+      {frmGroove, clGray, clWhite, clWhite, clWhite},
+  };
+  for (const Case& c : cases) {
+    Meter->SetFrameStyle(c.Style);
+    Meter->Repaint();
+    EXPECT_TRUE(PixelIs(C, 0, 100, c.Left)) << c.Style;
+    EXPECT_TRUE(PixelIs(C, 1, 100, c.Inner)) << c.Style;
+    EXPECT_TRUE(PixelIs(C, 296, 100, c.Right)) << c.Style;
+    EXPECT_TRUE(PixelIs(C, 100, 208, c.Bottom)) << c.Style;
+  }
+}
+
+// Only a form file can store Max at or below Min; such a meter shows its dial without scale or
+// needle, and reads no value from the mouse.
+TEST_F(MeterPaintTest, AnEmptyRangeFromAFormFileShowsNoScale) {
+  ReadFormText(Form, "object F: TForm\n object M: TMeter\n  MeterMinValue = 5.0\n  MeterMaxValue = 2.0\n"
+                     "  Value = 3.0\n  Caption = 'empty'\n end\nend\n");
+  auto* m = dynamic_cast<TMeter*>(Form->FindComponent("M"));
+  ASSERT_NE(m, nullptr);
+  m->Repaint();
+  EXPECT_TRUE(PixelIs(C, 148, 16, clWhite)) << "no scale line";
+  EXPECT_TRUE(PixelIs(C, 27, 70, clWhite)) << "no needle";
+  EXPECT_TRUE(PixelIs(C, 148, 185, clBtnFace)) << "the hub";
+  double v = -1;
+  EXPECT_FALSE(m->ConvertPixelToValue(148, 50, v));
+  EXPECT_EQ(v, 0);
 }
 
 // The needle's tip half way, straight above the pivot, in every layout and on a logarithmic scale.

@@ -112,4 +112,42 @@ TEST_F(NumIOFormTest, WhatTheWriterWritesReadsBackTheSame) {
   EXPECT_EQ(WriteFormText(copy.get()), written);
 }
 
+// A range wholly above or below 0 must survive the read: a field made by the reader starts at
+// 0..0, and putting each end in order as it came would swap the first one with a 0.
+TEST_F(NumIOFormTest, ARangeAwayFromZeroRoundTrips) {
+  const struct {
+    double Low, High;
+    const char* Text;
+  } cases[] = {{10, 20, "15"}, {-20, -10, "-15"}, {0.5, 0.75, "0.6"}};
+  for (const auto& c : cases) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetName("Form1");
+    auto* field = new TNumIO(form.get());
+    field->SetName("NumIO1");
+    field->SetParent(form.get());
+    field->SetInputFormat(itFloat);
+    field->SetRangeLow(c.Low);  // at run time each end is ordered against the other at once
+    field->SetRangeHigh(c.High);
+    field->SetRangeLow(c.Low);
+    field->SetText(c.Text);
+    ASSERT_EQ(field->Text(), c.Text);
+    const std::string written = WriteFormText(form.get());
+
+    auto copy = std::make_unique<TForm>(nullptr);
+    ReadFormText(copy.get(), written);
+    auto* back = dynamic_cast<TNumIO*>(copy->FindComponent("NumIO1"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->RangeLow(), c.Low) << written;
+    EXPECT_EQ(back->RangeHigh(), c.High) << written;
+    EXPECT_EQ(back->Text(), c.Text) << "the loaded text is checked against the whole range";
+  }
+  // Ends read in the wrong order are put in order once.
+  auto form = std::make_unique<TForm>(nullptr);
+  ReadFormText(form.get(), "object F: TForm\n  object N: TNumIO\n    RangeLow = 30\n    RangeHigh = 20\n  end\nend\n");
+  auto* n = dynamic_cast<TNumIO*>(form->FindComponent("N"));
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->RangeLow(), 20);
+  EXPECT_EQ(n->RangeHigh(), 30);
+}
+
 }  // namespace

@@ -193,6 +193,32 @@ TEST(ScanFloatText, IsExactAgainstTheCLibrary) {
   }
 }
 
+// Point mode reads the common texts in one pass; comma mode always runs the state machine. Swapping
+// "." and "," in a text swaps what each mode makes of it, so the two must agree on value and stop
+// position for every text: random texts over the characters that matter, seed printed.
+TEST(ScanFloatText, TheOnePassReaderAgreesWithTheStateMachine) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  static constexpr char kAlphabet[] = "0123456789012345.,+-eE xz";
+  for (int n = 0; n < 200000; ++n) {
+    std::string text(static_cast<size_t>(rng() % 14), ' ');
+    for (char& c : text) c = kAlphabet[rng() % (sizeof kAlphabet - 1)];
+    if (rng() % 4 == 0) text += "e" + std::to_string(rng() % 5000);
+    std::string swapped = text;
+    for (char& c : swapped) c = c == '.' ? ',' : c == ',' ? '.' : c;
+    for (const bool allowExp : {true, false}) {
+      const int start = static_cast<int>(rng() % 3);
+      int pointPos = start, commaPos = start;
+      const long double a = ScanFloatText(text, allowExp, sepPoint, pointPos);
+      const long double b = ScanFloatText(swapped, allowExp, sepComma, commaPos);
+      ASSERT_EQ(pointPos, commaPos) << "'" << text << "' allowExp " << allowExp;
+      ASSERT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << "'" << text << "': " << static_cast<double>(a)
+                                                             << " vs " << static_cast<double>(b);
+    }
+  }
+}
+
 TEST(CheckPlainDecimal, SignDigitsSeparatorDigitsAndNothingElse) {
   const CheckCase cases[] = {
       {"1.25", false, sepPoint, true},

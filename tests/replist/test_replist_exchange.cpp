@@ -124,6 +124,19 @@ TEST_F(ExchangeTest, CsvImportReadsBomLineEndsAnsiFilesAndKeepsColumnSetup) {
   }
 }
 
+TEST_F(ExchangeTest, CsvFieldsAndLineEndsMayStraddleTheReadersBlocks) {
+  constexpr size_t kBlock = size_t{1} << 20;  // the reader's block size
+  // A CR as the last byte of the first block and its LF as the first of the next one; then a
+  // doubled quote split the same way.
+  PutHostFile(Drive, "big.csv",
+              std::string(kBlock - 1, 'a') + "\r\nb,c\r\n" + std::string(kBlock - 10, 'd') + ",\"x\"\"y\"\n");
+  TRLData d(nullptr);
+  ASSERT_EQ(d.ImportCSV("C:\\big.csv", csvdComma, false), 3);
+  EXPECT_EQ(d.Elem(1, 1), std::string(255, 'a'));
+  EXPECT_EQ(d.Elem(1, 2), "b");
+  EXPECT_EQ(d.Elem(2, 3), "x\"y");
+}
+
 TEST_F(ExchangeTest, BadCsvRaisesAndKeepsTheTable) {
   TRLData d(nullptr);
   FillNasty(d);
@@ -133,8 +146,8 @@ TEST_F(ExchangeTest, BadCsvRaisesAndKeepsTheTable) {
     std::string Bytes;
     const char* Message;
   } cases[] = {
-      {"a,\"open\nb", "does not end (line 1)"},
-      {"a\n\"x\"y,b", "after a closing quote (line 2)"},
+      {"a,\"open\nb", "does not end (record 1)"},
+      {"a\n\"x\"y,b", "after a closing quote (record 2)"},
       {"a,b\"c", "quote inside an unquoted field"},
   };
   for (const Case& c : cases) {
@@ -328,6 +341,7 @@ TEST_F(ExchangeTest, CheckIfValidReplistRecognisesTheRootLine) {
       {"<replist orvkit>\n", "orders", false},
       {"<replist id=\"orders\">\n<replist orvkit id=\"orders\">\n", "orders", true},
       {"<replist id=\"orders\">\n", "orders", false},
+      {"<replist orvkit id=\"orders \n", "orders", true},  // no closing quote: the rest of the line
       {"", "", false},
   };
   for (const Case& c : cases) {
