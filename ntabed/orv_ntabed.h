@@ -60,9 +60,9 @@
 //   no line after the last number, so it is the block Extract from Clipboard writes.
 // - Enter advances after the grid handled it, whether it opened, closed or committed the editor;
 //   a typed character that the grid turned into the editor's first character does not advance.
-// - The header and comment editors, popup menus, marking and sorting commands belong to
-//   later additions of this unit; DataReadOnly, AutoAdvance, AutoAdvanceDir, BlockInternalPopup,
-//   CommentEditingAllowed and NomEditDropDownCount are stored and published already.
+// - The header and comment editors, the popup menus and the marking and sorting commands are not
+//   part of this unit yet; BlockInternalPopup, CommentEditingAllowed, PopupDMask and PopupHMask
+//   are stored (and the first two published) for them already.
 #pragma once
 
 #include <cstdint>
