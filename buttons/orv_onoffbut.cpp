@@ -1,5 +1,6 @@
 // On/off button: glyph sets, settings, groups, the mouse and painting.
 #include "buttons/orv_onoffbut.h"
+#include "foundation/orv_settings.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -252,11 +253,7 @@ void TOnOffBut::Assign(TPersistent* Source) {
 
 // Dest's class is this one's when Dest is a plain TOnOffBut or of exactly this button's class.
 void TOnOffBut::AssignTo(TPersistent* Dest) {
-  auto* dest = dynamic_cast<TOnOffBut*>(Dest);
-  if (dest != nullptr && (typeid(*dest) == typeid(TOnOffBut) || typeid(*dest) == typeid(*this)))
-    dest->Assign(this);
-  else
-    TGraphicControl::AssignTo(Dest);
+  if (!AssignToOwnClass(this, Dest)) TGraphicControl::AssignTo(Dest);
 }
 
 // ---- Groups -----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // step (compare, store, then redraw or notify).
 #pragma once
 
+#include <typeinfo>
 #include <utility>
 
 #include "foundation/orv_core.h"
@@ -31,6 +32,17 @@ bool ChangeSetting(T& Field, V&& Value, F&& Then) {
   if (Field == Value) return false;
   Field = std::forward<V>(Value);
   std::forward<F>(Then)();
+  return true;
+}
+
+// AssignTo of a component whose Assign copies its settings: Dest takes them when it is of class C or
+// of Self's own class (a derived component copies into its like). Returns false otherwise, and the
+// caller passes Dest on to its base class.
+template <class C>
+bool AssignToOwnClass(C* Self, vcl::TPersistent* Dest) {
+  auto* dest = dynamic_cast<C*>(Dest);
+  if (dest == nullptr || (typeid(*dest) != typeid(C) && typeid(*dest) != typeid(*Self))) return false;
+  dest->Assign(Self);
   return true;
 }
 

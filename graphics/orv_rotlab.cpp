@@ -1,5 +1,6 @@
 // Rotated label: setters, the rotated caption, painting, published properties.
 #include "graphics/orv_rotlab.h"
+#include "foundation/orv_settings.h"
 
 #include <cmath>
 #include <numbers>
@@ -116,11 +117,7 @@ void TRotLab::Assign(TPersistent* Source) {
 }
 
 void TRotLab::AssignTo(TPersistent* Dest) {
-  auto* dest = dynamic_cast<TRotLab*>(Dest);
-  if (dest != nullptr && (typeid(*dest) == typeid(TRotLab) || typeid(*dest) == typeid(*this)))
-    dest->Assign(this);
-  else
-    TCustomLabel::AssignTo(Dest);
+  if (!AssignToOwnClass(this, Dest)) TCustomLabel::AssignTo(Dest);
 }
 
 // ---- The caption ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Thumbnail viewer: geometry, setters, selection and the focus rectangle, mouse handling,
 // published properties. Painting is in orv_thumbnails_paint.cpp.
 #include "graphics/orv_thumbnails.h"
+#include "foundation/orv_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -302,11 +303,7 @@ void TThumbnails::Assign(TPersistent* Source) {
 
 // Dest's class is this one's when Dest is a plain TThumbnails or of exactly this viewer's class.
 void TThumbnails::AssignTo(TPersistent* Dest) {
-  auto* dest = dynamic_cast<TThumbnails*>(Dest);
-  if (dest != nullptr && (typeid(*dest) == typeid(TThumbnails) || typeid(*dest) == typeid(*this)))
-    dest->Assign(this);
-  else
-    TGraphicControl::AssignTo(Dest);
+  if (!AssignToOwnClass(this, Dest)) TGraphicControl::AssignTo(Dest);
 }
 
 // ---- Published properties -------------------------------------------------------------------------

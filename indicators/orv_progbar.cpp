@@ -1,5 +1,6 @@
 // Progress bar: setters, the timer, and painting.
 #include "indicators/orv_progbar.h"
+#include "foundation/orv_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,11 +260,7 @@ void TProgBar::Assign(TPersistent* Source) {
 }
 
 void TProgBar::AssignTo(TPersistent* Dest) {
-  auto* dest = dynamic_cast<TProgBar*>(Dest);
-  if (dest != nullptr && (typeid(*dest) == typeid(TProgBar) || typeid(*dest) == typeid(*this)))
-    dest->Assign(this);
-  else
-    TGraphicControl::AssignTo(Dest);
+  if (!AssignToOwnClass(this, Dest)) TGraphicControl::AssignTo(Dest);
 }
 
 // ---- Value text -----------------------------------------------------------------------------------

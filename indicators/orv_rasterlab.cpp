@@ -1,5 +1,6 @@
 // Dot-matrix label: fonts derived from installed ones, setters, scrolling and painting.
 #include "indicators/orv_rasterlab.h"
+#include "foundation/orv_settings.h"
 
 #include <algorithm>
 #include <bit>
@@ -202,11 +203,7 @@ void TRasterLab::Assign(TPersistent* Source) {
 }
 
 void TRasterLab::AssignTo(TPersistent* Dest) {
-  auto* dest = dynamic_cast<TRasterLab*>(Dest);
-  if (dest != nullptr && (typeid(*dest) == typeid(TRasterLab) || typeid(*dest) == typeid(*this)))
-    dest->Assign(this);
-  else
-    TGraphicControl::AssignTo(Dest);
+  if (!AssignToOwnClass(this, Dest)) TGraphicControl::AssignTo(Dest);
 }
 
 // ---- Scrolling ------------------------------------------------------------------------------------

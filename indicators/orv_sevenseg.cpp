@@ -1,5 +1,6 @@
 // Seven-segment display: the segment pictures, the glyph cache, setters and painting.
 #include "indicators/orv_sevenseg.h"
+#include "foundation/orv_settings.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -214,11 +215,7 @@ void TSevenSeg::Assign(TPersistent* Source) {
 }
 
 void TSevenSeg::AssignTo(TPersistent* Dest) {
-  auto* dest = dynamic_cast<TSevenSeg*>(Dest);
-  if (dest != nullptr && (typeid(*dest) == typeid(TSevenSeg) || typeid(*dest) == typeid(*this)))
-    dest->Assign(this);
-  else
-    TGraphicControl::AssignTo(Dest);
+  if (!AssignToOwnClass(this, Dest)) TGraphicControl::AssignTo(Dest);
 }
 
 // ---- Painting -------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // TNumIO2: settings, value, keys, mouse, the caret timer and the published properties. Painting
 // and geometry are in orv_numio2_paint.cpp.
 #include "numeric/orv_numio2.h"
+#include "foundation/orv_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -355,11 +356,7 @@ void TNumIO2::Assign(TPersistent* Source) {
 }
 
 void TNumIO2::AssignTo(TPersistent* Dest) {
-  auto* dest = dynamic_cast<TNumIO2*>(Dest);
-  if (dest != nullptr && (typeid(*dest) == typeid(TNumIO2) || typeid(*dest) == typeid(*this)))
-    dest->Assign(this);
-  else
-    TCustomControl::AssignTo(Dest);
+  if (!AssignToOwnClass(this, Dest)) TCustomControl::AssignTo(Dest);
 }
 
 // ---- Caret timer ------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Numeric label: setters, the value text of each display type, and painting.
 #include "numeric/orv_numlab.h"
+#include "foundation/orv_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,11 +216,7 @@ void TNumLab::Assign(TPersistent* Source) {
 
 // Dest's class is this one's when Dest is a plain TNumLab or of exactly this control's class.
 void TNumLab::AssignTo(TPersistent* Dest) {
-  auto* dest = dynamic_cast<TNumLab*>(Dest);
-  if (dest != nullptr && (typeid(*dest) == typeid(TNumLab) || typeid(*dest) == typeid(*this)))
-    dest->Assign(this);
-  else
-    TGraphicControl::AssignTo(Dest);
+  if (!AssignToOwnClass(this, Dest)) TGraphicControl::AssignTo(Dest);
 }
 
 void TNumLab::MouseMove(TShiftState Shift, int X, int Y) {
